@@ -1,0 +1,8 @@
+#include "controls.h"
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+  if (message != WM_DRAWITEM) return FALSE;
+  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+  *result = TRUE;
+  return TRUE;
+}
