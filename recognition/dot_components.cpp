@@ -18,7 +18,7 @@ bool HasRowGap(const ComponentExtent& e, std::span<const std::uint8_t* const> ro
     bool seenDark = false;
     bool whiteAfterDark = false;
     for (int x = e.minX; x <= e.maxX; ++x) {
-      if (row[x] == 0) {
+      if (row[x] != 255) {
         if (whiteAfterDark) return true;
         seenDark = true;
       } else if (seenDark) {

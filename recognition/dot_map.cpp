@@ -2,8 +2,9 @@
 // at the centre of every printed dot and 255 everywhere else.
 //
 // The binarized page itself is what the fills and the gap test read while the components are
-// collected: which dark pixels a fill has taken is kept in a mask beside it, so the page needs
-// no copies. It is cleared and the dots are painted in once the walk is over.
+// collected, so the page needs no copies: a fill marks the dark pixels it takes on the page,
+// with a value neither dark nor white. It is cleared and the dots are painted in once the
+// walk is over.
 
 #include <cstring>
 #include <deque>
@@ -13,7 +14,6 @@
 #include "dot_components.h"
 #include "flood_fill.h"
 #include "page_walk.h"
-#include "pixel_mask.h"
 #include "progress_share.h"
 #include "shading_reg.h"
 
@@ -27,10 +27,20 @@ using Candidate = std::uint64_t;
 constexpr int kCountBits = 5;
 static_assert(orla::kLargestDot < (1 << kCountBits));
 
-std::vector<const std::uint8_t*> RowTable(const CHalvoPic& pic, int height) {
-  std::vector<const std::uint8_t*> rows;
+// A dark pixel a fill has taken: no longer one the walk stops at or a fill takes, still dark
+// to the gap test.
+constexpr std::uint8_t kTaken = 1;
+
+// A page read as it is, not binarized, keeps its greys until here: only 0 is dark, so every
+// other value becomes white, which leaves the fills the one value to mark.
+std::vector<std::uint8_t*> BlackAndWhiteRows(CHalvoPic& pic, int width, int height) {
+  std::vector<std::uint8_t*> rows;
   rows.reserve(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) rows.push_back(pic.rows[y].get());
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = pic.rows[y].get();
+    for (int x = 0; x < width; ++x) row[x] = row[x] == 0 ? 0 : 255;
+    rows.push_back(row);
+  }
   return rows;
 }
 
@@ -46,16 +56,22 @@ orla::RecognizeResult CShadingReg::CollectComponents(orla::ProgressSink* progres
 
   const int width = page->width;
   const int height = std::min<int>(page->height, static_cast<int>(page->rows.size()));
-  const std::vector<const std::uint8_t*> rows = RowTable(*page, height);
-  orla::PixelMask taken(width, height);
-  auto take = [&](int x, int y) {
-    if (x < 0 || x >= width || y < 0 || y >= height || rows[y][x] != 0 || taken.Test(x, y)) {
-      return false;
-    }
-    taken.Set(x, y);
-    return true;
+  const std::vector<std::uint8_t*> rows = BlackAndWhiteRows(*page, width, height);
+  auto open = [&](int x, int y) { return x >= 0 && x < width && y >= 0 && y < height && rows[y][x] == 0; };
+  // A photo's dark tones are millions of pixels, each asked about from its eight neighbours:
+  // away from the page's edges the eight are read at once.
+  auto free = [&](int x, int y) -> unsigned {
+    if (x < 1 || x + 1 >= width || y < 1 || y + 1 >= height) return orla::FreeNeighbours(x, y, open);
+    const std::uint8_t* up = rows[y - 1];
+    const std::uint8_t* level = rows[y];
+    const std::uint8_t* down = rows[y + 1];
+    const auto dark = [](std::uint8_t v) { return static_cast<unsigned>(v == 0); };
+    // Bit i for neighbour i of the fill's order: up, up-left, left, down-left, down,
+    // down-right, right, up-right.
+    return dark(up[x]) | dark(up[x - 1]) << 1 | dark(level[x - 1]) << 2 | dark(down[x - 1]) << 3 |
+           dark(down[x]) << 4 | dark(down[x + 1]) << 5 | dark(level[x + 1]) << 6 | dark(up[x + 1]) << 7;
   };
-  auto mark = [&](int x, int y) { taken.Set(x, y); };
+  auto mark = [&](int x, int y) { rows[y][x] = kTaken; };
 
   orla::SizeHistogram sizes{};
   std::deque<Candidate> candidates;
@@ -80,9 +96,9 @@ orla::RecognizeResult CShadingReg::CollectComponents(orla::ProgressSink* progres
           break;
         }
       }
-      if (row[x] != 0 || taken.Test(x, y)) continue;
+      if (row[x] != 0) continue;
       orla::ComponentExtent extent{0, x, x, y, y};
-      orla::FillComponent(*fill, x, y, extent, take, mark);
+      orla::FillComponent(*fill, x, y, extent, free, mark);
       if (!orla::HasDotShape(extent) || orla::HasRowGap(extent, rows)) continue;
       const std::uint64_t centre = static_cast<std::uint64_t>((extent.minY + extent.maxY) / 2) * static_cast<std::uint64_t>(width) +
                                    static_cast<std::uint64_t>((extent.minX + extent.maxX) / 2);

@@ -52,7 +52,9 @@ DotMapOutcome Reference(const CHalvoPic& pic, Window window) {
   const int width = pic.width;
   const int height = pic.height;
   std::vector<std::uint8_t> fillCopy = PixelsOf(pic);
-  const std::vector<std::uint8_t> reference = fillCopy;
+  // The gap test reads the page black and white: only 0 is dark, on grey paper too.
+  std::vector<std::uint8_t> reference = fillCopy;
+  for (std::uint8_t& v : reference) v = v == 0 ? 0 : 255;
   std::vector<std::uint8_t*> fillRows;
   std::vector<const std::uint8_t*> referenceRows;
   for (int y = 0; y < height; ++y) {
@@ -158,6 +160,34 @@ TEST(DotMapReference, RandomPagesGiveTheSameDotMapLimitBarAndPumps) {
       const DotMapOutcome expected = Reference(pic, window);
       const DotMapOutcome seen = Recognizer(pic, window);
       ASSERT_EQ(seen.result, expected.result);
+      ASSERT_EQ(seen.noiseSizeLimit, expected.noiseSizeLimit);
+      ASSERT_EQ(seen.pixels, expected.pixels);
+      ASSERT_EQ(seen.positions, expected.positions);
+      ASSERT_EQ(seen.pumps, expected.pumps);
+    }
+  }
+}
+
+// A photo's tones dithered at random, darker to the right: the dark tones join into
+// components far over the fill's limit, whose remainders are left in the fill's own order.
+void DitheredPage(CHalvoPic& pic, orla::pattern::SeededRandom& random) {
+  const int width = 200 + random.Below(120);
+  const int height = 120 + random.Below(80);
+  pic.CreateBlank8(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (random.Chance(0.15 + 0.8 * x / width)) orla::test::Paint(pic, x, y);
+}
+
+TEST(DotMapReference, DarkTonesOverTheFillLimitLeaveTheSameDotMap) {
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    orla::pattern::SeededRandom random(seed);
+    CHalvoPic pic;
+    DitheredPage(pic, random);
+    for (const Window& window : {Window{0, 0}, Window{5, 0}}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", window every " << window.every);
+      const DotMapOutcome expected = Reference(pic, window);
+      const DotMapOutcome seen = Recognizer(pic, window);
       ASSERT_EQ(seen.noiseSizeLimit, expected.noiseSizeLimit);
       ASSERT_EQ(seen.pixels, expected.pixels);
       ASSERT_EQ(seen.positions, expected.positions);
