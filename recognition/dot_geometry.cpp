@@ -88,15 +88,6 @@ void CGetPosition::ForEachDotInRing(int cx, int cy, double innerRadius, double o
   }
 }
 
-Point CGetPosition::PointAlong(int x0, int y0, int dx, int dy, double distance) {
-  if (dx == 0 && dy == 0) return Point{-1, -1};
-  const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-  // The bias is 0.3, not 0.5, on purpose: every prediction of the reader rounds this way.
-  const double x = static_cast<double>(x0) + static_cast<double>(dx) * distance / length + 0.3;
-  const double y = static_cast<double>(y0) + static_cast<double>(dy) * distance / length + 0.3;
-  return Point{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-}
-
 int CGetPosition::FindNearestDots(std::span<Point> out, int cx, int cy, double innerRadius, double outerRadius,
                                   double flag) const {
   const int wanted = std::min<int>(static_cast<int>(out.size()), kMostWanted);
@@ -164,8 +155,9 @@ int CShadingReg::FollowDotLine(int steps, std::span<Point> positions, std::span<
   steps = std::min<int>(steps, static_cast<int>(std::min(positions.size(), found.size())));
   int dots = 0;
   Point current = start;
+  const orla::Stride stride(direction, step);
   for (int i = 0; i < steps; ++i) {
-    const Point predicted = PointAlong(current, direction, step);
+    const Point predicted = stride.From(current);
     Point dot;
     const bool hit = FindDot(predicted, radius, dot);
     found[i] = hit ? 1 : 0;

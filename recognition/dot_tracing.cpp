@@ -38,14 +38,14 @@ struct Walk {
 
 int CGetPosition::TraceLine(Run& out, Point a, Point b, double step, double radius) const {
   Walk walk;
-  Point direction = a - b;
+  orla::Stride stride(a - b, step);
   Point current = a;
   while (walk.count < 10 && walk.misses <= 1) {
-    const Point predicted = PointAlong(current, direction, step);
+    const Point predicted = stride.From(current);
     Point dot;
     const bool found = FindDot(predicted, radius, dot);
     current = found ? dot : predicted;
-    if (found) direction = dot - b;
+    if (found) stride = orla::Stride(dot - b, step);
     walk.Add(current, found);
   }
   walk.DropTrailingMisses();
@@ -57,17 +57,17 @@ int CGetPosition::TraceLine(Run& out, Point a, Point b, double step, double radi
 
   // Past b the direction is taken from the far end, which averages out the pixel rounding
   // of the dots between.
-  direction = b - out[0];
+  stride = orla::Stride(b - out[0], step);
   current = b;
   int trailing = 0;
   while (count < kRunLength && walk.misses <= 1) {
-    const Point predicted = PointAlong(current, direction, step);
+    const Point predicted = stride.From(current);
     Point dot;
     const bool found = FindDot(predicted, radius, dot);
     current = found ? dot : predicted;
     out[count++] = current;
     if (found) {
-      direction = dot - out[0];
+      stride = orla::Stride(dot - out[0], step);
       trailing = 0;
     } else {
       ++walk.misses;
@@ -82,10 +82,10 @@ int CGetPosition::TraceDirection(Run& out, int maxMisses, int forwardOnly, Point
   Walk walk;
   int count = 0;
   if (forwardOnly == 0) {
-    const Point backward{-direction.x, -direction.y};
+    const orla::Stride backward(Point{-direction.x, -direction.y}, step);
     Point current = start;
     while (walk.count < kRunLength - 1 && walk.misses <= maxMisses) {
-      const Point predicted = PointAlong(current, backward, step);
+      const Point predicted = backward.From(current);
       Point dot;
       const bool found = FindDot(predicted, radius, dot);
       current = found ? dot : predicted;
@@ -98,8 +98,9 @@ int CGetPosition::TraceDirection(Run& out, int maxMisses, int forwardOnly, Point
 
   Point current = start;
   int trailing = 0;
+  const orla::Stride forward(direction, step);
   while (count < kRunLength && walk.misses <= maxMisses) {
-    const Point predicted = PointAlong(current, direction, step);
+    const Point predicted = forward.From(current);
     Point dot;
     const bool found = FindDot(predicted, radius, dot);
     current = found ? dot : predicted;

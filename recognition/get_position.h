@@ -11,6 +11,7 @@
 #include "point.h"
 #include "quad_region.h"
 #include "recognize_result.h"
+#include "stride.h"
 
 class CGetPosition {
  public:
@@ -26,7 +27,9 @@ class CGetPosition {
   virtual orla::RecognizeResult Recognize(CHalvoPic* page, int singlePass) = 0;
 
   // (x0, y0) moved by `distance` along (dx, dy); (-1, -1) for a null direction.
-  static orla::Point PointAlong(int x0, int y0, int dx, int dy, double distance);
+  static orla::Point PointAlong(int x0, int y0, int dx, int dy, double distance) {
+    return orla::Stride(orla::Point{dx, dy}, distance).From(orla::Point{x0, y0});
+  }
   static orla::Point PointAlong(orla::Point start, orla::Point direction, double distance) {
     return PointAlong(start.x, start.y, direction.x, direction.y, distance);
   }
