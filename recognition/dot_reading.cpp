@@ -81,8 +81,9 @@ int CGetPosition::CountDarkInRegion(const orla::QuadRegion& region, int most) co
   const int bottom = std::min(box.bottom, pageHeight - 1);
   int count = 0;
   // Line by line, only the stretches between the region's edges are looked at.
+  orla::QuadRegion::LineWalk walk(region, top);
   for (int y = top; y <= bottom && left <= right; ++y) {
-    const orla::QuadRegion::LineCrossings line = region.CrossingsOf(y);
+    const orla::QuadRegion::LineCrossings line = walk.Next();
     const std::uint8_t* row = page->rows[y].get();
     for (int k = 0; k + 1 < line.count; k += 2) {
       const int from = std::max(line.x[k], left);

@@ -41,6 +41,52 @@ QuadRegion::LineCrossings QuadRegion::CrossingsOf(int y) const {
   return line;
 }
 
+QuadRegion::LineWalk::LineWalk(const QuadRegion& region, int firstY) : y_(firstY) {
+  const std::array<Point, 4>& corners = region.corners_;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const Point& a = corners[i];
+    const Point& b = corners[(i + 1) % corners.size()];
+    if (a.y == b.y) continue;
+    const Point& top = a.y < b.y ? a : b;
+    const Point& low = a.y < b.y ? b : a;
+    Edge& e = edges_[static_cast<std::size_t>(edgeCount_++)];
+    e.topY = top.y;
+    e.lowY = low.y;
+    e.topX = top.x;
+    e.rise = e.lowY - e.topY;
+    const std::int64_t dx = static_cast<std::int64_t>(low.x) - top.x;
+    e.wholeStep = dx >= 0 ? dx / e.rise : -((-dx + e.rise - 1) / e.rise);
+    e.restStep = dx - e.wholeStep * e.rise;
+    // Lines above the edge leave it where it starts.
+    const std::int64_t k = std::max<std::int64_t>(y_ - e.topY, 0);
+    const std::int64_t run = k * dx;
+    e.whole = run >= 0 ? (run + e.rise - 1) / e.rise : -(-run / e.rise);
+    e.rest = e.whole * e.rise - run;
+  }
+}
+
+QuadRegion::LineCrossings QuadRegion::LineWalk::Next() {
+  LineCrossings line;
+  for (int i = 0; i < edgeCount_; ++i) {
+    Edge& e = edges_[static_cast<std::size_t>(i)];
+    if (y_ < e.topY) continue;
+    if (y_ < e.lowY) {
+      const int x = static_cast<int>(e.topX + e.whole);
+      int at = line.count++;
+      for (; at > 0 && line.x[at - 1] > x; --at) line.x[at] = line.x[at - 1];
+      line.x[at] = x;
+    }
+    e.whole += e.wholeStep;
+    e.rest -= e.restStep;
+    if (e.rest < 0) {
+      e.rest += e.rise;
+      ++e.whole;
+    }
+  }
+  ++y_;
+  return line;
+}
+
 bool QuadRegion::Contains(int x, int y) const {
   // Even-odd count of the edges that cross line y at or left of x.
   const LineCrossings line = CrossingsOf(y);

@@ -3,6 +3,7 @@
 // alternate (even-odd) mode, so that counts of pixels inside it agree with that platform.
 
 #include <array>
+#include <cstdint>
 
 #include "point.h"
 
@@ -33,6 +34,33 @@ class QuadRegion {
     std::array<int, 4> x{};
   };
   LineCrossings CrossingsOf(int y) const;
+
+  // The crossings of line firstY and of each line below it in turn, the same as CrossingsOf
+  // gives, but carried from one line to the next: a count over a region asks for every line
+  // of it, and one division per edge and line is most of what such a count costs.
+  class LineWalk {
+   public:
+    LineWalk(const QuadRegion& region, int firstY);
+    // The crossings of the current line; the walk then moves down one line.
+    LineCrossings Next();
+
+   private:
+    // Where an edge crosses line topY + k: topX + whole, whole = ceil(k dx / rise), with
+    // rest = whole rise - k dx in [0, rise).
+    struct Edge {
+      std::int64_t topY = 0;
+      std::int64_t lowY = 0;
+      std::int64_t topX = 0;
+      std::int64_t rise = 1;
+      std::int64_t wholeStep = 0;  // floor(dx / rise)
+      std::int64_t restStep = 0;   // dx - wholeStep rise, in [0, rise)
+      std::int64_t whole = 0;
+      std::int64_t rest = 0;
+    };
+    std::array<Edge, 4> edges_{};
+    int edgeCount_ = 0;
+    std::int64_t y_;
+  };
 
   const std::array<Point, 4>& corners() const { return corners_; }
 

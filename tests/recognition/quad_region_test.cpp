@@ -4,6 +4,7 @@
 
 #include "dot_page.h"
 #include "quad_region.h"
+#include "seeded_random.h"
 
 namespace {
 
@@ -60,6 +61,27 @@ TEST(QuadRegion, CountsOnlyDotsInsideThePage) {
   EXPECT_EQ(reg.CountDarkInRegion(QuadRegion({Point{-5, -5}, Point{20, -5}, Point{20, 20}, Point{-5, 20}})), 4);
   EXPECT_EQ(reg.CountDarkInRegion(QuadRegion({Point{0, 0}, Point{9, 0}, Point{9, 9}, Point{0, 9}})), 2);
   EXPECT_EQ(reg.CountDarkInRegion(QuadRegion({Point{5, 5}, Point{5, 5}, Point{5, 5}, Point{5, 5}})), 0);
+}
+
+TEST(QuadRegion, AWalkDownTheLinesCrossesThemWhereEachLineAlone) {
+  orla::pattern::SeededRandom random(5);
+  for (int query = 0; query < 2000; ++query) {
+    // Small and large, steep and flat, off the page too.
+    const int spread = query % 3 == 0 ? 8 : query % 3 == 1 ? 120 : 6000;
+    std::array<Point, 4> corners;
+    for (Point& c : corners) c = Point{random.Below(2 * spread) - spread / 2, random.Below(2 * spread) - spread / 2};
+    if (query % 5 == 0) corners[2].y = corners[1].y;  // a flat edge
+    const QuadRegion region(corners);
+    const orla::PixelBox box = region.Bounds();
+    const int firstY = box.top - random.Below(4) + (query % 7 == 0 ? (box.bottom - box.top) / 2 : 0);
+    QuadRegion::LineWalk walk(region, firstY);
+    for (int y = firstY; y <= box.bottom + 2; ++y) {
+      const QuadRegion::LineCrossings expected = region.CrossingsOf(y);
+      const QuadRegion::LineCrossings seen = walk.Next();
+      ASSERT_EQ(seen.count, expected.count) << "query " << query << ", line " << y;
+      for (int i = 0; i < expected.count; ++i) ASSERT_EQ(seen.x[i], expected.x[i]) << "query " << query << ", line " << y;
+    }
+  }
 }
 
 }  // namespace
