@@ -33,12 +33,14 @@ constexpr std::uint8_t kTaken = 1;
 
 // A page read as it is, not binarized, keeps its greys until here: only 0 is dark, so every
 // other value becomes white, which leaves the fills the one value to mark.
-std::vector<std::uint8_t*> BlackAndWhiteRows(CHalvoPic& pic, int width, int height) {
+std::vector<std::uint8_t*> RowTable(CHalvoPic& pic, int width, int height, bool blackAndWhite) {
   std::vector<std::uint8_t*> rows;
   rows.reserve(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = pic.rows[y].get();
-    for (int x = 0; x < width; ++x) row[x] = row[x] == 0 ? 0 : 255;
+    if (!blackAndWhite) {
+      for (int x = 0; x < width; ++x) row[x] = row[x] == 0 ? 0 : 255;
+    }
     rows.push_back(row);
   }
   return rows;
@@ -46,7 +48,7 @@ std::vector<std::uint8_t*> BlackAndWhiteRows(CHalvoPic& pic, int width, int heig
 
 }  // namespace
 
-orla::RecognizeResult CShadingReg::CollectComponents(orla::ProgressSink* progress) {
+orla::RecognizeResult CShadingReg::CollectComponents(orla::ProgressSink* progress, bool blackAndWhite) {
   int start = 0;
   int share = 0;
   if (orla::ProgressAlive(progress)) {
@@ -56,7 +58,7 @@ orla::RecognizeResult CShadingReg::CollectComponents(orla::ProgressSink* progres
 
   const int width = page->width;
   const int height = std::min<int>(page->height, static_cast<int>(page->rows.size()));
-  const std::vector<std::uint8_t*> rows = BlackAndWhiteRows(*page, width, height);
+  const std::vector<std::uint8_t*> rows = RowTable(*page, width, height, blackAndWhite);
   auto open = [&](int x, int y) { return x >= 0 && x < width && y >= 0 && y < height && rows[y][x] == 0; };
   // A photo's dark tones are millions of pixels, each asked about from its eight neighbours:
   // away from the page's edges the eight are read at once.

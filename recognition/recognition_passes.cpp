@@ -86,8 +86,9 @@ orla::RecognizeResult CShadingReg::RunPasses(const CHalvoPic& pic, int singlePas
     ResetPage();
     resolution = std::min(pageDpiX, pageDpiY);
 
-    result = singlePass != 0 ? orla::kRecognizeFound : Binarize(thresholds[pass], progress);
-    if (result == orla::kRecognizeFound) result = CollectComponents(progress);
+    const bool binarized = singlePass == 0;
+    result = binarized ? Binarize(thresholds[pass], progress) : orla::kRecognizeFound;
+    if (result == orla::kRecognizeFound) result = CollectComponents(progress, binarized);
     if (result == orla::kRecognizeFound) result = SearchBlocks(progress);
     // Between the passes and after them nothing may point at the working page, nor keep what
     // was marked on it.

@@ -40,8 +40,10 @@ class CShadingReg : public CGetPosition {
   int ComputeThreshold() const;
   // Makes the current page black and white: 0 below `threshold`, 255 elsewhere.
   orla::RecognizeResult Binarize(int threshold, orla::ProgressSink* progress);
-  // Turns the binarized current page into the dot map and learns the noise size limit.
-  orla::RecognizeResult CollectComponents(orla::ProgressSink* progress);
+  // Turns the binarized current page into the dot map and learns the noise size limit. A page
+  // read as it is may hold greys, only 0 being dark; `blackAndWhite` says it holds only 0
+  // and 255 (Binarize made it so), which spares a pass over it.
+  orla::RecognizeResult CollectComponents(orla::ProgressSink* progress, bool blackAndWhite = false);
 
   int FollowDotLine(int steps, std::span<orla::Point> positions, std::span<std::uint8_t> found, orla::Point start,
                     orla::Point direction, double step, double radius) const;

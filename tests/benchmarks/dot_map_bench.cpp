@@ -60,7 +60,7 @@ void DotMap(benchmark::State& state) {
     orla::test::ScriptedProgress progress(0, 100);
     state.ResumeTiming();
     reg.Binarize(128, withProgress ? &progress : nullptr);
-    reg.CollectComponents(withProgress ? &progress : nullptr);
+    reg.CollectComponents(withProgress ? &progress : nullptr, true);
   }
 }
 BENCHMARK(DotMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -112,7 +113,10 @@ DotMapOutcome Recognizer(const CHalvoPic& pic, Window window) {
   progress.pixelsPerVisit = window.every;
   progress.cancelAtPump = window.cancelAt;
   DotMapOutcome out;
-  out.result = reg.CollectComponents(window.every > 0 ? &progress : nullptr);
+  // A black and white page is read as binarized, a grey one as read as it is.
+  const std::vector<std::uint8_t> pixels = PixelsOf(pic);
+  const bool blackAndWhite = std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0 || v == 255; });
+  out.result = reg.CollectComponents(window.every > 0 ? &progress : nullptr, blackAndWhite);
   out.pixels = PixelsOf(copy);
   out.noiseSizeLimit = reg.noiseSizeLimit;
   out.positions = progress.positions;
