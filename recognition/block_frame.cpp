@@ -29,22 +29,54 @@ int CShadingReg::CountStrip(const ReferenceRow& row, Point normal) const {
   return CountDarkInRegion(strip, kStripCountLimit);
 }
 
+bool CShadingReg::HasCornerMarker(const ReferenceRow& row, int side) const {
+  const Point v = row[11] - row[0];
+  const Point n = side == 1 ? Point{-v.y, v.x} : Point{v.y, -v.x};
+  const double p = dotPitch;
+  const double radius = p / 3.0;
+  // The four cells as FitReferenceRows follows them when (1, 1) holds a dot, which it must
+  // for the marker to be whole.
+  Point cell11;
+  Point cell12;
+  Point cell21;
+  Point cell22;
+  return FindDot(PointAlong(PointAlong(row[11], v, p), n, p), radius, cell11) &&
+         FindDot(PointAlong(cell11, n, p), radius, cell12) && FindDot(PointAlong(cell11, v, p), radius, cell21) &&
+         FindDot(PointAlong(cell21, n, p), radius, cell22);
+}
+
 int CShadingReg::FindFirstBlockRegion(int x, int y, int neighbourX, int neighbourY) {
   Run line;
   if (TraceLine(line, Point{x, y}, Point{neighbourX, neighbourY}, dotPitch, dotPitch / 3.0) < kRunLength) {
     return orla::kFrameNotFitted;
   }
-  ReferenceRow row = line;
   // Entered near the marker end the traced row fits as it is; entered near the other end it
   // fits read backwards.
+  std::array<ReferenceRow, 2> rows{line, line};
+  std::reverse(rows[1].begin(), rows[1].end());
+  // The marker is required, so a side fits only where all four marker cells hold dots. Beside
+  // a screen's lines of specks they seldom do, and a few dot searches tell it where the strips
+  // beside the row would cost a look at every pixel in them. Which side is tried, and whether
+  // the search ends at once, is still the strips' to say.
+  std::array<std::array<int, 2>, 2> marker{{{-1, -1}, {-1, -1}}};
+  const auto hasMarker = [&](int attempt, int side) {
+    int& known = marker[static_cast<std::size_t>(attempt)][static_cast<std::size_t>(side - 1)];
+    if (known < 0) known = HasCornerMarker(rows[static_cast<std::size_t>(attempt)], side) ? 1 : 0;
+    return known == 1;
+  };
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 1) std::reverse(row.begin(), row.end());
+    bool fittable = false;
+    for (int later = attempt; later < 2 && !fittable; ++later) fittable = hasMarker(later, 1) || hasMarker(later, 2);
+    if (!fittable) return orla::kFrameNotFitted;
+    const ReferenceRow& row = rows[static_cast<std::size_t>(attempt)];
     const Point v = row[11] - row[0];
     const int c1 = CountStrip(row, Point{-v.y, v.x});
     const int c2 = c1 > 0 ? CountStrip(row, Point{v.y, -v.x}) : 0;
     if (c1 > kMostDotsInBand && c2 > kMostDotsInBand) return orla::kFrameNotFitted;
     const int side = c1 > c2 ? 2 : 1;
-    if (FitReferenceRows(row, side, 1, refA, refB) == orla::kFrameFitted) return orla::kFrameFitted;
+    if (hasMarker(attempt, side) && FitReferenceRows(row, side, 1, refA, refB) == orla::kFrameFitted) {
+      return orla::kFrameFitted;
+    }
   }
   return orla::kFrameNotFitted;
 }

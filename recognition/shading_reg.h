@@ -54,6 +54,9 @@ class CShadingReg : public CGetPosition {
   int FindFirstBlockRegion(int x, int y, int neighbourX, int neighbourY);
   // The block frame whose row A runs through (x, y) along the known block period.
   int FindBlockRegionAt(int x, int y, int directionX, int directionY);
+  // Whether the four cells of the corner marker beside the last dot of `row`, on `side`, hold
+  // dots: without them no frame with its marker required is fitted there.
+  bool HasCornerMarker(const ReferenceRow& row, int side) const;
   // From a traced row of 12 dots, the corner marker and the other row; fills tables A and B.
   int FitReferenceRows(const ReferenceRow& row, int side, int markerRequired, ReferenceRow& tableA,
                        ReferenceRow& tableB);
