@@ -37,15 +37,26 @@ void CGetPosition::RingMasks::Fit(int newReach, std::int64_t newLeast, std::int6
   }
 }
 
+namespace {
+
+// The ring takes an offset when i² + j², as a double, is neither below inner² nor above
+// outer² + 1; for whole numbers that is the same as lying between these two.
+std::int64_t LeastOfRing(double innerRadius) {
+  const double inner2 = innerRadius * innerRadius;
+  return inner2 > 0.0 ? static_cast<std::int64_t>(std::ceil(std::min(inner2, kNoBound))) : 0;
+}
+std::int64_t GreatestOfRing(double outerRadius) {
+  const double outer2 = outerRadius * outerRadius + 1.0;
+  return outer2 < kNoBound ? static_cast<std::int64_t>(std::floor(outer2)) : static_cast<std::int64_t>(kNoBound);
+}
+
+}  // namespace
+
 template <typename Visit>
 void CGetPosition::ForEachDotInRing(int cx, int cy, double innerRadius, double outerRadius, Visit visit) const {
   const int reach = static_cast<int>(outerRadius + 0.5);
-  // The ring takes an offset when i² + j², as a double, is neither below inner² nor above
-  // outer² + 1; for whole numbers that is the same as lying between these two.
-  const double inner2 = innerRadius * innerRadius;
-  const double outer2 = outerRadius * outerRadius + 1.0;
-  const auto least = inner2 > 0.0 ? static_cast<std::int64_t>(std::ceil(std::min(inner2, kNoBound))) : 0;
-  const auto greatest = outer2 < kNoBound ? static_cast<std::int64_t>(std::floor(outer2)) : static_cast<std::int64_t>(kNoBound);
+  const std::int64_t least = LeastOfRing(innerRadius);
+  const std::int64_t greatest = GreatestOfRing(outerRadius);
 
   const std::int64_t left = std::max<std::int64_t>(std::int64_t{cx} - reach, 0);
   const std::int64_t right = std::min<std::int64_t>(std::int64_t{cx} + reach, std::int64_t{pageWidth} - 1);
@@ -143,9 +154,54 @@ int CGetPosition::FindNearestDots(std::span<Point> out, int cx, int cy, double i
 }
 
 bool CGetPosition::FindDot(Point centre, double radius, Point& dot) const {
-  std::array<Point, 1> nearest;
-  if (FindNearestDots(nearest, centre.x, centre.y, 0.0, radius, 0.0) <= 0) return false;
-  dot = nearest[0];
+  const int cx = centre.x;
+  const int cy = centre.y;
+  if (radius != dotDisc_.radius) {
+    dotDisc_.radius = radius;
+    const int reach = static_cast<int>(radius + 0.5);
+    if (reach >= 0 && reach <= RingMasks::kMostReach) dotDisc_.masks.Fit(reach, LeastOfRing(0.0), GreatestOfRing(radius));
+    else dotDisc_.masks.reach = -1;
+  }
+  const int reach = dotDisc_.masks.reach;
+  const int left = cx - reach;
+  if (reach < 0 || left < 0 || cx + reach >= pageWidth || cy - reach < 0 || cy + reach >= pageHeight ||
+      page->stride - left < 8) {
+    std::array<Point, 1> nearest;
+    if (FindNearestDots(nearest, cx, cy, 0.0, radius, 0.0) <= 0) return false;
+    dot = nearest[0];
+    return true;
+  }
+  // As FindNearestDots gives it: the centre when it is a dot, else the first of the nearest
+  // among the first five dots of the disc, row by row from the top.
+  if (cx > 0 && page->rows[cy][cx] == 0) {
+    dot = centre;
+    return true;
+  }
+  // The masks hold no byte past the disc's side, so the word's bytes beyond it are dropped.
+  const int side = 2 * reach + 1;
+  std::array<std::uint64_t, 2 * RingMasks::kMostReach + 1> flags;
+  std::uint64_t any = 0;
+  for (int j = 0; j < side; ++j) {
+    std::uint64_t word;
+    std::memcpy(&word, page->rows[cy - reach + j].get() + left, sizeof word);
+    flags[j] = orla::ZeroByteFlags(word) & dotDisc_.masks.rows[j];
+    any |= flags[j];
+  }
+  if (any == 0) return false;
+  constexpr int kMostSeen = 5;
+  int seen = 0;
+  std::int64_t best = 0;
+  for (int j = 0; j < side && seen < kMostSeen; ++j) {
+    for (std::uint64_t dots = flags[j]; dots != 0 && seen < kMostSeen; dots &= dots - 1) {
+      const int i = std::countr_zero(dots) / 8 - reach;
+      const std::int64_t d2 = std::int64_t{i} * i + std::int64_t{j - reach} * (j - reach);
+      if (seen == 0 || d2 < best) {
+        best = d2;
+        dot = Point{cx + i, cy - reach + j};
+      }
+      ++seen;
+    }
+  }
   return true;
 }
 

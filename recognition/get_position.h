@@ -100,4 +100,12 @@ class CGetPosition {
     std::array<std::uint64_t, 2 * kMostReach + 1> rows{};
   };
   mutable RingMasks ringMasks_;
+
+  // The disc FindDot searched last: a tracing walk asks for one radius thousands of times, and
+  // most of its searches lie wholly inside the page, where the disc is read a word a row.
+  struct DotDisc {
+    double radius = -1.0;
+    RingMasks masks;
+  };
+  mutable DotDisc dotDisc_;
 };

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dot_page.h"
+#include "seeded_random.h"
 
 namespace {
 
@@ -95,6 +98,35 @@ TEST_F(DotMapTest, NearestDotKeepsOnlyTheFirstFiveCandidatesPerDotWanted) {
   Point dot;
   ASSERT_TRUE(reg.FindDot({20, 20}, 4.3, dot));
   EXPECT_EQ(dot, (Point{19, 17}));
+}
+
+// Inside the page a tracing step reads the disc a word a row; at the page's edges it searches
+// the ring. Either way it must be the ring search's answer: the first of the nearest among the
+// first five dots of the disc.
+TEST_F(DotMapTest, NearestDotIsTheRingSearchsAnswerEverywhereOnThePage) {
+  for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    orla::pattern::SeededRandom random(seed);
+    std::vector<Point> dots;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 30; ++x) {
+        if (random.Chance(seed == 1 ? 0.08 : 0.3)) dots.push_back(Point{x, y});
+      }
+    }
+    Lay(30, 30, dots);
+    for (const double radius : {0.4, 1.0, 1.5, 2.0, 2.83, 3.0, 3.4, 4.3}) {
+      for (int y = -2; y < 32; ++y) {
+        for (int x = -2; x < 32; ++x) {
+          std::array<Point, 1> ring{};
+          const bool inRing = reg.FindNearestDots(ring, x, y, 0.0, radius, 0.0) == 1;
+          Point dot{-9, -9};
+          ASSERT_EQ(reg.FindDot({x, y}, radius, dot), inRing) << "seed " << seed << " radius " << radius << " at " << x << "," << y;
+          if (inRing) {
+            ASSERT_EQ(dot, ring[0]) << "seed " << seed << " radius " << radius << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 // 12 dots from `first` along `step` per dot, leaving out those listed.
