@@ -16,10 +16,11 @@
 // pass that got here had ended with nothing before, so nothing it paints can cost a record a
 // pass found; the next pass starts from a fresh copy of the page.
 //
-// Once a first block proved false, every dot inside a field of dots of any short step is
-// marked, and no walk of the pass starts at one again: the screen's other tones lay fields of
-// their own, each of whose dots would cost a frame search, and no reference dot lies inside a
-// field (InsideDotField). They stay on the page for the frames traced through them.
+// Once a first block proved false, every dot inside a field or a line of dots of any short
+// step is marked, and no walk of the pass starts at one again: the screen's other tones lay
+// fields and lines of their own, each of whose dots would cost a frame search, while no
+// reference dot lies inside a field (InsideDotField) and every row is still entered from its
+// far end (InsideDotLine). They stay on the page for the frames traced through them.
 //
 // The search goes on for a bounded number of collections a pass; a first block on a lattice
 // already collected in vain in this pass is set aside without one, as the walk along that
@@ -68,7 +69,7 @@ void CShadingReg::MarkFieldDots() {
   for (int y = 0; y < pageHeight; ++y) {
     const std::uint8_t* row = page->rows[y].get();
     for (int x = orla::NextDot(row, 0, pageWidth); x < pageWidth; x = orla::NextDot(row, x + 1, pageWidth)) {
-      if (InsideDotField(x, y)) fieldDots->Set(x, y);
+      if (InsideDotField(x, y) || InsideDotLine(x, y)) fieldDots->Set(x, y);
     }
   }
 }

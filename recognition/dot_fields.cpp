@@ -1,14 +1,24 @@
-// Dots inside a field of dots. A photo's halftone screen covers its light tones with fields of
-// specks on small lattices, and every speck of them would start a frame search of its own. No
-// reference dot lies inside such a field: on the block's side of both reference rows the band
-// one and two pitches in is empty (the data and the cell map begin further in). So a dot
-// with dots on all four sides one short step away, or with two dots on opposite sides closer
-// than any pitch the search takes, starts no frame. It stays on the page for the frames traced
-// through it.
+// Dots inside a field or a line of dots. A photo's halftone screen covers its light tones with
+// fields of specks on small lattices, and their edges and its other tones with lines of them;
+// every speck would start a frame search of its own.
+//
+// No reference dot lies inside a field: on the block's side of both reference rows the band
+// one and two pitches in is empty (the data and the cell map begin further in). So a dot with
+// dots on all four sides one short step away, or with two dots on opposite sides closer than
+// any pitch the search takes, starts no frame.
+//
+// A row's own dots lie inside the line the row is, but past the far end of each row, away from
+// the corner, lies the gap between blocks, and the two dots there lie inside no line: a dot
+// with dots one and two short steps away on both sides along one line starts no frame either,
+// and the search still enters every row from its far end.
+//
+// Such dots stay on the page for the frames traced through them.
 
+#include <algorithm>
 #include <array>
 
 #include "get_position.h"
+#include "zero_bytes.h"
 
 using orla::Point;
 
@@ -16,13 +26,16 @@ namespace {
 
 // Steps up to 8 pixels stay within a block's empty band: under two pitches at 300 dots per
 // inch, under one at 600.
-constexpr int kLongestStep2 = 64;
+constexpr int kLongestStep = 8;
+constexpr int kLongestStep2 = kLongestStep * kLongestStep;
 // Closer than three quarters of the pitch at 300 dots per inch (3.18 pixels), the nearest a
 // first block's row neighbour may lie.
 constexpr int kClosestPair2 = 8;
+// The shortest step of four around a dot: one pixel or a diagonal one is a pair's already.
+constexpr int kShortestFour2 = 4;
 
 struct Steps {
-  std::array<Point, 96> at{};
+  std::array<Point, 64> at{};
   int count = 0;
 };
 
@@ -43,7 +56,7 @@ constexpr Steps FourSteps() {
   for (int i = 1; i * i <= kLongestStep2; ++i) {
     for (int j = 0; j * j <= kLongestStep2; ++j) {
       const int d2 = i * i + j * j;
-      if (d2 >= 4 && d2 <= kLongestStep2) steps.at[steps.count++] = Point{i, j};
+      if (d2 >= kShortestFour2 && d2 <= kLongestStep2) steps.at[steps.count++] = Point{i, j};
     }
   }
   return steps;
@@ -54,11 +67,33 @@ constexpr Steps kFours = FourSteps();
 
 }  // namespace
 
+template <typename Visit>
+bool CGetPosition::AnyDotNear(int x, int y, Visit visit) const {
+  const int left = std::max(x - kLongestStep, 0);
+  const int right = std::min(x + kLongestStep, pageWidth - 1);
+  if (left > right) return false;
+  const int length = right - left + 1;
+  const int readable = std::max(length, page->stride - left);
+  for (int j = std::max(y - kLongestStep, 0); j <= std::min(y + kLongestStep, pageHeight - 1); ++j) {
+    bool found = false;
+    orla::ForEachZeroByte(page->rows[j].get() + left, length, readable, [&](int k) {
+      const Point step{left + k - x, j - y};
+      if (step.x * step.x + step.y * step.y > kLongestStep2 || step == Point{}) return true;
+      found = visit(step);
+      return !found;
+    });
+    if (found) return true;
+  }
+  return false;
+}
+
 bool CGetPosition::HasDotsAround(int x, int y, Point step) const {
   return IsDot(x + step.x, y + step.y) && IsDot(x - step.x, y - step.y) && IsDot(x - step.y, y + step.x) &&
          IsDot(x + step.y, y - step.x);
 }
 
+// Step by step, nearest pairs first: inside a screen's fields, where most of its dots lie, the
+// first few steps tell.
 bool CGetPosition::InsideDotField(int x, int y) const {
   for (int k = 0; k < kPairs.count; ++k) {
     const Point s = kPairs.at[static_cast<std::size_t>(k)];
@@ -68,4 +103,11 @@ bool CGetPosition::InsideDotField(int x, int y) const {
     if (HasDotsAround(x, y, kFours.at[static_cast<std::size_t>(k)])) return true;
   }
   return false;
+}
+
+// From the dots near it: a line needs one, and away from the fields most dots have few.
+bool CGetPosition::InsideDotLine(int x, int y) const {
+  return AnyDotNear(x, y, [&](Point s) {
+    return IsDot(x - s.x, y - s.y) && IsDot(x + 2 * s.x, y + 2 * s.y) && IsDot(x - 2 * s.x, y - 2 * s.y);
+  });
 }

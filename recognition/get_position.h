@@ -58,6 +58,9 @@ class CGetPosition {
   bool HasDotsAround(int x, int y, orla::Point step) const;
   // Whether the dot at (x, y) lies inside a field of dots, where no reference dot lies.
   bool InsideDotField(int x, int y) const;
+  // Whether the dot at (x, y) lies inside a line of dots: dots one and two short steps away
+  // on both sides of it along one line. No far end of a reference row does.
+  bool InsideDotLine(int x, int y) const;
 
   // The value 0 at an inside position of the current page.
   bool IsDot(int x, int y) const { return IsInsidePage(x, y) && page->rows[y][x] == 0; }
@@ -85,6 +88,10 @@ class CGetPosition {
   // squared distance) for each, until it returns false.
   template <typename Visit>
   void ForEachDotInRing(int cx, int cy, double innerRadius, double outerRadius, Visit visit) const;
+  // Whether visit(step) holds for the step to some other dot at most 8 pixels from (x, y), the
+  // dots taken row by row from the top, each from the left.
+  template <typename Visit>
+  bool AnyDotNear(int x, int y, Visit visit) const;
 
   // The ring last searched with a square of at most 7 pixels a side, as byte masks of its
   // offsets, one word per row of the square: byte k of row j (from the top) is offset

@@ -73,7 +73,8 @@ class CShadingReg : public CGetPosition {
   void EraseLatticeField(orla::Point step);
   // One pitch along row A, as whole pixels.
   orla::Point LatticeStep() const;
-  // Marks every dot of the current page that lies inside a field of dots (InsideDotField).
+  // Marks every dot of the current page that lies inside a field or a line of dots
+  // (InsideDotField, InsideDotLine).
   void MarkFieldDots();
 
   // Reading the block whose frame is in `tableA` and `tableB`: 0 usable, 1 not.
@@ -109,8 +110,8 @@ class CShadingReg : public CGetPosition {
   // The pixel the first block search walks from: the page's first in a pass, the one after
   // the first block before when the search goes on past that.
   orla::Point firstBlockFrom{};
-  // The dots that lay inside a field of dots once a first block proved false, in the pass
-  // copy: set aside as starts of the walks that follow.
+  // The dots that lay inside a field or a line of dots once a first block proved false, in the
+  // pass copy: set aside as starts of the walks that follow.
   std::optional<orla::PixelMask> fieldDots;
   // How many readings the last block collection committed to the slots.
   std::int32_t blocksCollected = 0;

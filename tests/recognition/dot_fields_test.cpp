@@ -1,5 +1,6 @@
-// Which dots lie inside a field of dots: the specks of a halftone screen's light tones do, and no
-// reference dot of a block does, at either resolution, on either lattice, in any quarter turn.
+// Which dots lie inside a field or a line of dots: the specks of a halftone screen's light tones
+// and lines do; no reference dot of a block lies inside a field, and the far end of each of its
+// reference rows inside no line, at either resolution, on either lattice, in any quarter turn.
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,15 @@ using orla::pattern::Lattice;
 const orla::pattern::PatternRecord kRecord{"261210090745", "LM40211783", "00A0C9143B7E", "operator", "report.docx",
                                            "Accounts"};
 
+const struct Layout {
+  int dpi;
+  Lattice lattice;
+  int quarterTurns;
+} kLayouts[] = {{300, Lattice::Diagonal, 0}, {600, Lattice::Diagonal, 0}, {300, Lattice::Axis, 0},
+                {600, Lattice::Axis, 0},     {300, Lattice::Diagonal, 1}, {600, Lattice::Axis, 3}};
+
 TEST(DotFields, NoReferenceDotLiesInsideAField) {
-  const struct {
-    int dpi;
-    Lattice lattice;
-    int quarterTurns;
-  } layouts[] = {{300, Lattice::Diagonal, 0}, {600, Lattice::Diagonal, 0}, {300, Lattice::Axis, 0},
-                 {600, Lattice::Axis, 0},     {300, Lattice::Diagonal, 1}, {600, Lattice::Axis, 3}};
-  for (const auto& l : layouts) {
+  for (const Layout& l : kLayouts) {
     orla::pattern::PatternOptions options;
     options.page.dpi = l.dpi;
     options.page.dotSize = l.dpi == 300 ? 2 : 3;
@@ -48,6 +50,65 @@ TEST(DotFields, NoReferenceDotLiesInsideAField) {
       }
     }
     EXPECT_GT(referenceDots, 24 * static_cast<int>(map.made().placements.size()) * 9 / 10) << what;
+  }
+}
+
+// A row's dots lie inside the line the row is, and at 300 dots per inch its corner dot inside
+// the line of the marker's diagonal. But past the far end of each row lies the gap between
+// blocks: the two dots there lie inside no line, and the search starts the row from them.
+TEST(DotFields, TheFarEndOfEveryReferenceRowLiesInsideNoLine) {
+  for (const Layout& l : kLayouts) {
+    orla::pattern::PatternOptions options;
+    options.page.dpi = l.dpi;
+    options.page.dotSize = l.dpi == 300 ? 2 : 3;
+    options.page.lattice = l.lattice;
+    options.page.quarterTurns = l.quarterTurns;
+    orla::test::WriterDotMap map(options, kRecord);
+    const std::string what = std::to_string(l.dpi) + " dpi, " + (l.lattice == Lattice::Axis ? "axis" : "diagonal") +
+                             ", " + std::to_string(l.quarterTurns) + " quarter turns";
+    ASSERT_TRUE(map.ok()) << what;
+    int ends = 0;
+    for (std::size_t p = 0; p < map.made().placements.size(); ++p) {
+      for (const orla::pattern::LatticePoint at :
+           {orla::pattern::ReferenceAPosition(0), orla::pattern::ReferenceAPosition(1),
+            orla::pattern::ReferenceBPosition(10), orla::pattern::ReferenceBPosition(11)}) {
+        const std::optional<Point> dot = map.Dot(static_cast<int>(p), at);
+        if (!dot) continue;
+        ++ends;
+        EXPECT_FALSE(map.reg.InsideDotLine(dot->x, dot->y))
+            << what << ", block " << p << " at (" << dot->x << ", " << dot->y << ")";
+      }
+    }
+    EXPECT_GT(ends, 4 * static_cast<int>(map.made().placements.size()) * 9 / 10) << what;
+  }
+}
+
+TEST(DotFields, AScreensLinesOfSpecksAreLinesOfDots) {
+  // A line of 9 dots along step u; which of its middle dot, the dot next to its end and its
+  // end lie inside.
+  const struct {
+    Point u;
+    bool middle, nextToEnd, end;
+  } lines[] = {
+      {{4, 0}, true, false, false},  //
+      {{0, 4}, true, false, false},  //
+      {{2, 2}, true, false, false},  //
+      {{3, -1}, true, false, false}, //
+      {{8, 0}, true, false, false},  // the longest step looked at
+      {{6, 6}, false, false, false}, // a row at 600 dots per inch: beyond it
+  };
+  for (const auto& l : lines) {
+    CHalvoPic pic;
+    orla::test::Blank(pic, 200, 200);
+    const auto at = [&](int i) { return Point{100 + (i - 4) * l.u.x, 100 + (i - 4) * l.u.y}; };
+    for (int i = 0; i < 9; ++i) orla::test::Paint(pic, at(i).x, at(i).y);
+    orla::test::StageRecognizer reg;
+    reg.Use(pic);
+    const std::string what = "step (" + std::to_string(l.u.x) + ", " + std::to_string(l.u.y) + ")";
+    EXPECT_EQ(reg.InsideDotLine(at(4).x, at(4).y), l.middle) << what << ", middle";
+    EXPECT_EQ(reg.InsideDotLine(at(1).x, at(1).y), l.nextToEnd) << what << ", next to the end";
+    EXPECT_EQ(reg.InsideDotLine(at(0).x, at(0).y), l.end) << what << ", end";
+    EXPECT_FALSE(reg.InsideDotField(at(4).x, at(4).y) && l.u.x * l.u.x + l.u.y * l.u.y > 8) << what << ", a line is no field";
   }
 }
 
