@@ -25,6 +25,14 @@
 // The search goes on for a bounded number of collections a pass; a first block on a lattice
 // already collected in vain in this pass is set aside without one, as the walk along that
 // lattice has painted out all it could read.
+//
+// Past a false first block the page is known to hold a screen, whose tones pass for a block
+// now and then along lattices no other block lies on. A printer lays its blocks in tiles a
+// block or two apart, so another block reads along a print's lattice near any of its blocks:
+// a first block found past a false one is collected only when one does, within three block
+// periods of it. Such a look walks a hundredth of the page where a collection walks all of
+// it, and changes nothing on it; a first block it sets aside counts against a bound of its
+// own.
 
 #include <algorithm>
 #include <array>
@@ -37,6 +45,9 @@
 namespace {
 
 constexpr int kMostCollections = 8;
+constexpr int kMostLooksNear = 64;
+// How far from a first block, in block periods, another block is looked for.
+constexpr int kPeriodsNear = 3;
 
 struct Lattice {
   int resolution = 0;
@@ -69,9 +80,55 @@ void CShadingReg::MarkFieldDots() {
   for (int y = 0; y < pageHeight; ++y) {
     const std::uint8_t* row = page->rows[y].get();
     for (int x = orla::NextDot(row, 0, pageWidth); x < pageWidth; x = orla::NextDot(row, x + 1, pageWidth)) {
-      if (InsideDotField(x, y) || InsideDotLine(x, y)) fieldDots->Set(x, y);
+      if (InsideDotFieldOrLine(x, y)) fieldDots->Set(x, y);
     }
   }
+}
+
+bool CShadingReg::AnotherBlockReadsNear() {
+  const ReferenceRow keptA = refA;
+  const ReferenceRow keptB = refB;
+  const std::int32_t keptPoints = pointCount;
+  const orla::ValueTrust keptTrust = readTrust;
+  const double period = std::hypot(static_cast<double>(blockPeriod.x), static_cast<double>(blockPeriod.y));
+  const int reach = static_cast<int>(kPeriodsNear * period) + 1;
+  int left = pageWidth;
+  int right = -1;
+  int top = pageHeight;
+  int bottom = -1;
+  for (const ReferenceRow* row : {&keptA, &keptB}) {
+    for (const orla::Point& p : *row) {
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+  }
+  left = std::max(left - reach, 0);
+  right = std::min(right + reach, pageWidth - 1);
+  top = std::max(top - reach, 0);
+  bottom = std::min(bottom + reach, pageHeight - 1);
+  const orla::Point step = LatticeStep();
+  bool found = false;
+  BlockCellMap cellMap{};
+  BlockReading reading;
+  BlockReading nextReading;
+  for (int y = top; y <= bottom && !found && left <= right; ++y) {
+    const std::uint8_t* row = page->rows[y].get();
+    for (int x = orla::NextDot(row, left, right + 1); x <= right && !found; x = orla::NextDot(row, x + 1, right + 1)) {
+      // The dots a collection along the lattice would start from.
+      if (step != orla::Point{} && HasDotsAround(x, y, step)) continue;
+      if (fieldDots && fieldDots->Test(x, y)) continue;
+      pointCount = 0;
+      found = FindBlockRegionAt(x, y, blockPeriod.x, blockPeriod.y) == orla::kFrameFitted &&
+              ReadBlockCellMap(cellMap, refA, refB) == 0 && ReadBlockNumber(cellMap, reading, nextReading) == 0;
+    }
+  }
+  refA = keptA;
+  refB = keptB;
+  pointCount = keptPoints;
+  readTrust = keptTrust;
+  return found;
 }
 
 orla::RecognizeResult CShadingReg::SearchBlocks(orla::ProgressSink* progress) {
@@ -79,12 +136,17 @@ orla::RecognizeResult CShadingReg::SearchBlocks(orla::ProgressSink* progress) {
   fieldDots.reset();
   std::array<Lattice, kMostCollections> failed{};
   int collections = 0;
+  int looksNear = 0;
   for (;;) {
     const orla::RecognizeResult first = FindFirstBlock(progress);
     if (first != orla::kRecognizeFound) return first;
     const Lattice lattice{resolution, blockPeriod};
     bool known = false;
     for (int i = 0; i < collections; ++i) known = known || failed[i] == lattice;
+    if (!known && collections > 0 && !AnotherBlockReadsNear()) {
+      if (++looksNear == kMostLooksNear) return orla::kRecognizeNothingFound;
+      known = true;
+    }
     if (!known) {
       const orla::RecognizeResult collected = CollectBlocks(progress);
       if (collected != orla::kRecognizeNothingFound || blocksCollected > 0) return collected;

@@ -92,22 +92,38 @@ bool CGetPosition::HasDotsAround(int x, int y, Point step) const {
          IsDot(x + step.y, y - step.x);
 }
 
-// Step by step, nearest pairs first: inside a screen's fields, where most of its dots lie, the
-// first few steps tell.
-bool CGetPosition::InsideDotField(int x, int y) const {
+bool CGetPosition::InsideDotPair(int x, int y) const {
   for (int k = 0; k < kPairs.count; ++k) {
     const Point s = kPairs.at[static_cast<std::size_t>(k)];
     if (IsDot(x + s.x, y + s.y) && IsDot(x - s.x, y - s.y)) return true;
   }
+  return false;
+}
+
+// Step by step, nearest pairs first: inside a screen's fields, where most of its dots lie, the
+// first few steps tell.
+bool CGetPosition::InsideDotField(int x, int y) const {
+  if (InsideDotPair(x, y)) return true;
   for (int k = 0; k < kFours.count; ++k) {
     if (HasDotsAround(x, y, kFours.at[static_cast<std::size_t>(k)])) return true;
   }
   return false;
 }
 
+bool CGetPosition::InsideDotLine(int x, int y, Point s) const {
+  return IsDot(x - s.x, y - s.y) && IsDot(x + 2 * s.x, y + 2 * s.y) && IsDot(x - 2 * s.x, y - 2 * s.y);
+}
+
 // From the dots near it: a line needs one, and away from the fields most dots have few.
 bool CGetPosition::InsideDotLine(int x, int y) const {
+  return AnyDotNear(x, y, [&](Point s) { return InsideDotLine(x, y, s); });
+}
+
+// The pairs as a field is looked at, then the dots near it once for both a field's four steps
+// and a line.
+bool CGetPosition::InsideDotFieldOrLine(int x, int y) const {
+  if (InsideDotPair(x, y)) return true;
   return AnyDotNear(x, y, [&](Point s) {
-    return IsDot(x - s.x, y - s.y) && IsDot(x + 2 * s.x, y + 2 * s.y) && IsDot(x - 2 * s.x, y - 2 * s.y);
+    return (s.x * s.x + s.y * s.y >= kShortestFour2 && HasDotsAround(x, y, s)) || InsideDotLine(x, y, s);
   });
 }

@@ -71,6 +71,10 @@ class CShadingReg : public CGetPosition {
   // Paints out every dot of the current page whose four neighbours one `step` away along and
   // across it are dots too: the inside of a field of dots on that lattice.
   void EraseLatticeField(orla::Point step);
+  // Whether another block than the one in tables A and B reads along the block period near it,
+  // its frame fitted and its cell map and block number read as a collection reads them;
+  // nothing the recognizer holds is changed.
+  bool AnotherBlockReadsNear();
   // One pitch along row A, as whole pixels.
   orla::Point LatticeStep() const;
   // Marks every dot of the current page that lies inside a field or a line of dots

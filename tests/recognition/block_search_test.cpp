@@ -75,6 +75,42 @@ TEST(ResolutionEstimate, NearAHundredSnapsToIt) {
   }
 }
 
+// Past a false first block a first block is collected only when another block reads along its
+// lattice near it: within three block periods of its frame, as a collection reads a block. The
+// look leaves the page and everything the recognizer holds as they were.
+TEST_F(BlockSearch, AnotherBlockIsLookedForWithinThreePeriodsOfTheFirst) {
+  const struct {
+    int dpi;
+    int gapPitches;
+    bool near;
+  } cases[] = {{600, 4, true}, {300, 4, true}, {600, 25, true}, {600, 40, false}, {300, 40, false}};
+  for (const auto& c : cases) {
+    orla::pattern::PatternOptions options = Options(c.dpi);
+    options.page.gapPitches = c.gapPitches;
+    options.page.columns = 3;
+    WriterDotMap map(options, kShortRecord);
+    const std::string what = std::to_string(c.dpi) + " dpi, gap " + std::to_string(c.gapPitches);
+    ASSERT_TRUE(map.ok()) << what;
+    ASSERT_GT(map.made().placements.size(), 3u) << what;
+    ASSERT_EQ(map.reg.FindFirstBlock(nullptr), orla::kRecognizeFound) << what;
+    const CHalvoPic& pic = map.pic();
+    std::vector<std::uint8_t> before;
+    for (int y = 0; y < pic.height; ++y) before.insert(before.end(), pic.rows[y].get(), pic.rows[y].get() + pic.width);
+    const CShadingReg::ReferenceRow tableA = map.reg.refA;
+    const CShadingReg::ReferenceRow tableB = map.reg.refB;
+    const int points = map.reg.pointCount;
+
+    EXPECT_EQ(map.reg.AnotherBlockReadsNear(), c.near) << what;
+
+    std::vector<std::uint8_t> after;
+    for (int y = 0; y < pic.height; ++y) after.insert(after.end(), pic.rows[y].get(), pic.rows[y].get() + pic.width);
+    EXPECT_TRUE(after == before) << what << ": the page changed";
+    EXPECT_EQ(map.reg.refA, tableA) << what;
+    EXPECT_EQ(map.reg.refB, tableB) << what;
+    EXPECT_EQ(map.reg.pointCount, points) << what;
+  }
+}
+
 TEST_F(BlockSearch, TheFirstBlockTeachesPitchResolutionAndPeriod) {
   const struct {
     orla::pattern::PatternOptions options;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "block_layout.h"
 #include "dot_page.h"
+#include "seeded_random.h"
 #include "writer_dot_map.h"
 
 namespace {
@@ -141,6 +143,32 @@ TEST(DotFields, AScreensLightTonesAreFieldsOfDots) {
     EXPECT_EQ(reg.InsideDotField(at(4, 4).x, at(4, 4).y), s.centre) << what << ", centre";
     EXPECT_EQ(reg.InsideDotField(at(4, 0).x, at(4, 0).y), s.edge) << what << ", edge";
     EXPECT_EQ(reg.InsideDotField(at(0, 0).x, at(0, 0).y), s.corner) << what << ", corner";
+  }
+}
+
+// The one look that marks the dots set aside answers as the two tests do, on dots laid at
+// random, sparse and dense, and near the page's edges.
+TEST(DotFields, FieldOrLineIsEitherTest) {
+  for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    orla::pattern::SeededRandom random(seed);
+    CHalvoPic pic;
+    orla::test::Blank(pic, 60, 50);
+    const double density = 0.02 + 0.1 * static_cast<double>(seed);
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x)
+        if (random.Chance(density)) orla::test::Paint(pic, x, y);
+    orla::test::StageRecognizer reg;
+    reg.Use(pic);
+    int inside = 0;
+    for (int y = 0; y < pic.height; ++y) {
+      for (int x = 0; x < pic.width; ++x) {
+        if (!reg.IsDot(x, y)) continue;
+        const bool either = reg.InsideDotField(x, y) || reg.InsideDotLine(x, y);
+        inside += either ? 1 : 0;
+        ASSERT_EQ(reg.InsideDotFieldOrLine(x, y), either) << "seed " << seed << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(inside, 0) << "seed " << seed;
   }
 }
 
