@@ -116,9 +116,7 @@ bool CShadingReg::AnotherBlockReadsNear() {
   for (int y = top; y <= bottom && !found && left <= right; ++y) {
     const std::uint8_t* row = page->rows[y].get();
     for (int x = orla::NextDot(row, left, right + 1); x <= right && !found; x = orla::NextDot(row, x + 1, right + 1)) {
-      // The dots a collection along the lattice would start from.
-      if (step != orla::Point{} && HasDotsAround(x, y, step)) continue;
-      if (fieldDots && fieldDots->Test(x, y)) continue;
+      if (PassedOverAlong(x, y, step)) continue;
       pointCount = 0;
       found = FindBlockRegionAt(x, y, blockPeriod.x, blockPeriod.y) == orla::kFrameFitted &&
               ReadBlockCellMap(cellMap, refA, refB) == 0 && ReadBlockNumber(cellMap, reading, nextReading) == 0;

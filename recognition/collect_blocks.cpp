@@ -57,6 +57,16 @@ int AssembleFromVotesThenHistories(CShadingReg& reg, int n) {
 
 }  // namespace
 
+bool CShadingReg::PassedOverAlong(int x, int y, orla::Point step) const {
+  // Beside a row A the band one and two pitches into the block is empty, so no row A dot lies
+  // inside a field of the lattice walked, nor inside a line of dots across its rows. A screen's
+  // tones lay both on the lattices they share with a false block.
+  if (step != orla::Point{} && (HasDotsAround(x, y, step) || InsideDotLine(x, y, orla::Point{-step.y, step.x}))) {
+    return true;
+  }
+  return fieldDots && fieldDots->Test(x, y);
+}
+
 orla::RecognizeResult CShadingReg::CollectBlocks(orla::ProgressSink* progress) {
   BlockCellMap cellMap{};
   BlockReading reading;
@@ -95,11 +105,7 @@ orla::RecognizeResult CShadingReg::CollectBlocks(orla::ProgressSink* progress) {
         }
         if (bar.PumpAndCheckCancel()) return orla::kRecognizeCancelled;
       }
-      if (!IsDot(x, y)) continue;
-      // Inside a field of the lattice walked no reference dot lies, as beside a row A the band
-      // one pitch into the block is empty; nor inside any field a screen proved false before.
-      if (step != orla::Point{} && HasDotsAround(x, y, step)) continue;
-      if (fieldDots && fieldDots->Test(x, y)) continue;
+      if (!IsDot(x, y) || PassedOverAlong(x, y, step)) continue;
 
       pointCount = 0;
       if (FindBlockRegionAt(x, y, blockPeriod.x, blockPeriod.y) != orla::kFrameFitted ||

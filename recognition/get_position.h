@@ -63,6 +63,9 @@ class CGetPosition {
   bool InsideDotLine(int x, int y) const;
   // Whether either holds, found with one look at the dots near it.
   bool InsideDotFieldOrLine(int x, int y) const;
+  // Whether the dot at (x, y) lies inside the line of dots along step s: dots at s, -s, 2s and
+  // -2s from it.
+  bool InsideDotLine(int x, int y, orla::Point s) const;
 
   // The value 0 at an inside position of the current page.
   bool IsDot(int x, int y) const { return IsInsidePage(x, y) && page->rows[y][x] == 0; }
@@ -96,8 +99,6 @@ class CGetPosition {
   bool AnyDotNear(int x, int y, Visit visit) const;
   // Two dots on opposite sides closer than any pitch the search takes.
   bool InsideDotPair(int x, int y) const;
-  // Dots at step s, -s, 2s and -2s from (x, y).
-  bool InsideDotLine(int x, int y, orla::Point s) const;
 
   // The ring last searched with a square of at most 7 pixels a side, as byte masks of its
   // offsets, one word per row of the square: byte k of row j (from the top) is offset

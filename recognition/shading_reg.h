@@ -75,6 +75,9 @@ class CShadingReg : public CGetPosition {
   // its frame fitted and its cell map and block number read as a collection reads them;
   // nothing the recognizer holds is changed.
   bool AnotherBlockReadsNear();
+  // Whether a walk along the lattice of `step` (one pitch along row A) starts no frame at the
+  // dot at (x, y): where no row A dot lies, or among the dots a false first block set aside.
+  bool PassedOverAlong(int x, int y, orla::Point step) const;
   // One pitch along row A, as whole pixels.
   orla::Point LatticeStep() const;
   // Marks every dot of the current page that lies inside a field or a line of dots

@@ -75,6 +75,45 @@ TEST(ResolutionEstimate, NearAHundredSnapsToIt) {
   }
 }
 
+// A collection starts no frame inside the walked lattice's field or inside a line of dots across
+// its rows, as no row A dot lies there: on every layout, every row A dot of every block is a
+// start, while a line of dots across the rows, as a screen lays them, is passed over.
+TEST_F(BlockSearch, ACollectionStartsFromEveryRowADotAndPassesOverLinesAcrossTheRows) {
+  const struct {
+    int dpi;
+    Lattice lattice;
+    int turns;
+  } layouts[] = {{600, Lattice::Diagonal, 0}, {300, Lattice::Diagonal, 0}, {600, Lattice::Axis, 0},
+                 {300, Lattice::Axis, 1},     {600, Lattice::Diagonal, 3}};
+  for (const auto& l : layouts) {
+    WriterDotMap map(Options(l.dpi, l.lattice, l.turns), kShortRecord);
+    const std::string what = std::to_string(l.dpi) + (l.lattice == Lattice::Axis ? " axis" : " diagonal") + " turn " +
+                             std::to_string(l.turns);
+    ASSERT_TRUE(map.ok()) << what;
+    int starts = 0;
+    for (std::size_t p = 0; p < map.made().placements.size(); ++p) {
+      map.UseFrame(static_cast<int>(p));
+      map.reg.blockPeriod = map.reg.refA[11] - map.reg.refA[0];
+      const orla::Point step = map.reg.LatticeStep();
+      for (const orla::Point& dot : map.reg.refA) {
+        if (dot.x < 0) continue;
+        ++starts;
+        EXPECT_FALSE(map.reg.PassedOverAlong(dot.x, dot.y, step)) << what << ", block " << p << " at " << dot.x << "," << dot.y;
+      }
+    }
+    EXPECT_GT(starts, 12 * static_cast<int>(map.made().placements.size()) * 9 / 10) << what;
+  }
+  // A screen's line across rows along (4, 0): dots every 4 pixels down a column.
+  CHalvoPic pic;
+  orla::test::Blank(pic, 100, 100);
+  for (int y = 10; y < 90; y += 4) orla::test::Paint(pic, 50, y);
+  orla::test::StageRecognizer reg;
+  reg.Use(pic);
+  EXPECT_TRUE(reg.PassedOverAlong(50, 50, orla::Point{4, 0})) << "a line across the rows";
+  EXPECT_FALSE(reg.PassedOverAlong(50, 50, orla::Point{0, 4})) << "the same line along the rows";
+  EXPECT_FALSE(reg.PassedOverAlong(50, 14, orla::Point{4, 0})) << "next to the line's end";
+}
+
 // Past a false first block a first block is collected only when another block reads along its
 // lattice near it: within three block periods of its frame, as a collection reads a block. The
 // look leaves the page and everything the recognizer holds as they were.
