@@ -3,7 +3,8 @@
 // 300 and at 600 dots per inch, a blank page at 600, the 300 dpi pattern page under grey
 // noise of two strengths, as a worn scanner or a photocopy gives it, and at 600 a photo
 // screened by a dispersed 4x4 matrix over the top 40 percent of a page that is otherwise
-// blank, or filled with the pattern, beside the same page filled with the pattern alone.
+// blank, or filled with the pattern, beside the same page filled with the pattern alone; and
+// the photo over a blank page screened by a dispersed 8x8 and by a clustered 6x6 matrix.
 
 #include <cmath>
 #include <cstdint>
@@ -16,7 +17,19 @@
 
 namespace orla::bench {
 
-enum Page { Pattern300, Pattern600, Blank600, Noise20, Noise45, Photo600, PhotoPattern600, Filled600, kPageCount };
+enum Page {
+  Pattern300,
+  Pattern600,
+  Blank600,
+  Noise20,
+  Noise45,
+  Photo600,
+  PhotoPattern600,
+  Filled600,
+  Photo8x8600,
+  Photo6x6600,
+  kPageCount
+};
 
 inline const char* PageLabel(int which) {
   switch (which) {
@@ -28,6 +41,8 @@ inline const char* PageLabel(int which) {
     case Photo600: return "A4 600 dpi, photo in the top 40%, no pattern";
     case PhotoPattern600: return "A4 600 dpi, photo in the top 40%, pattern";
     case Filled600: return "A4 600 dpi, filled with the pattern";
+    case Photo8x8600: return "A4 600 dpi, photo screened 8x8 dispersed, no pattern";
+    case Photo6x6600: return "A4 600 dpi, photo screened 6x6 clustered, no pattern";
     default: return "?";
   }
 }
@@ -54,7 +69,16 @@ inline void AddGreyNoise(CHalvoPic& page, double sigma, std::uint64_t seed) {
 }
 
 // The pages at 600 dots per inch whose pattern, if any, fills the page as a printer fills it.
-inline bool FillsThePage(Page which) { return which == Photo600 || which == PhotoPattern600 || which == Filled600; }
+inline bool FillsThePage(Page which) {
+  return which == Photo600 || which == PhotoPattern600 || which == Filled600 || which == Photo8x8600 ||
+         which == Photo6x6600;
+}
+
+inline orla::pattern::HalftoneScreen ScreenOf(Page which) {
+  if (which == Photo8x8600) return orla::pattern::HalftoneScreen::Dispersed8x8;
+  if (which == Photo6x6600) return orla::pattern::HalftoneScreen::Clustered6x6;
+  return orla::pattern::HalftoneScreen::Dispersed4x4;
+}
 
 inline void Make(Page which, CHalvoPic& page) {
   const int scale = which == Pattern300 || which == Noise20 || which == Noise45 ? 1 : 2;
@@ -68,8 +92,9 @@ inline void Make(Page which, CHalvoPic& page) {
   if (FillsThePage(which)) {
     options.page.left = options.page.top = 0;
     const double photo = which == Filled600 ? 0.0 : 0.4;
-    const orla::pattern::PatternPage made = orla::pattern::MakeHalftonePage(
-        {}, options, orla::pattern::HalftoneScreen::Dispersed4x4, photo, which != Photo600);
+    const bool withPattern = which == PhotoPattern600 || which == Filled600;
+    const orla::pattern::PatternPage made =
+        orla::pattern::MakeHalftonePage({}, options, ScreenOf(which), photo, withPattern);
     if (!made.ok() || !orla::pattern::ToHalvoPic(made.page, page)) std::abort();
   } else if (which == Blank600) {
     if (page.CreateBlank8(options.page.width, options.page.height) == 0) std::abort();

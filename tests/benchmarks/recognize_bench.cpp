@@ -3,7 +3,8 @@
 // 300 dpi pattern page under grey noise of sigma 20 and 45, and at 600 a screened photo over
 // the top of a blank page (nothing found: its cost beside the blank page's is the price of the
 // search past the photo's false blocks), of a page filled with the pattern, and that page
-// without the photo; beside the floor, one copy of a page into a page of the same size. Peak
+// without the photo, and the photo over a blank page under two other screens; beside the
+// floor, one copy of a page into a page of the same size. Peak
 // memory is what the process holds resident beyond the page itself. With a progress window that
 // draws nothing: how often it is visited, and the longest wait for a visit (the latest a Cancel
 // can be seen).
@@ -54,6 +55,9 @@ const Outcome kExpected[kPageCount] = {
     {1},
     {0, {"261210090745", "LM40211783", "00A0C9143B7E", "operator", "quarterly-report.docx", "Accounts"}, 1},
     {0, {"261210090745", "LM40211783", "00A0C9143B7E", "operator", "quarterly-report.docx", "Accounts"}, 1},
+    // The photo under the two other screens, recorded when they were added.
+    {1},
+    {1},
 };
 
 struct Seen {
@@ -104,7 +108,8 @@ std::string Differences(int which, const Seen& seen) {
 void EveryPage(benchmark::internal::Benchmark* bench) {
   for (const int page : {orla::bench::Pattern300, orla::bench::Pattern600, orla::bench::Blank600,
                          orla::bench::Noise20, orla::bench::Noise45, orla::bench::Photo600,
-                         orla::bench::PhotoPattern600, orla::bench::Filled600}) {
+                         orla::bench::PhotoPattern600, orla::bench::Filled600, orla::bench::Photo8x8600,
+                         orla::bench::Photo6x6600}) {
     bench->Arg(page);
   }
 }
@@ -197,7 +202,7 @@ int CheckOutcomes() {
   for (int which = 0; which < kPageCount; ++which) {
     const Seen seen = RecognizeOnce(A4(which));
     const std::string differences = Differences(which, seen);
-    std::printf("%-46s result %d%s\n%s", orla::bench::PageLabel(which), seen.result,
+    std::printf("%-54s result %d%s\n%s", orla::bench::PageLabel(which), seen.result,
                 differences.empty() ? ", as recorded" : ", CHANGED:", differences.c_str());
     if (!differences.empty()) ++changed;
   }
