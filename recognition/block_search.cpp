@@ -28,17 +28,18 @@
 //
 // Past a false first block the page is known to hold a screen, whose tones pass for a block
 // now and then along lattices no other block lies on. A printer lays its blocks in tiles a
-// block or two apart, so another block reads along a print's lattice near any of its blocks:
-// a first block found past a false one is collected only when one does, within three block
-// periods of it. Such a look walks a hundredth of the page where a collection walks all of
-// it, and changes nothing on it; a first block it sets aside counts against a bound of its
-// own.
+// block or two apart, so another block reads whole along a print's lattice near any of its
+// blocks, its check byte holding: a first block found past a false one is collected only when
+// one does, within three block periods of it. Such a look walks a hundredth of the page where
+// a collection walks all of it, and changes nothing on it; a first block it sets aside counts
+// against a bound of its own.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "block_check.h"
 #include "page_walk.h"
 #include "shading_reg.h"
 
@@ -119,7 +120,8 @@ bool CShadingReg::AnotherBlockReadsNear() {
       if (PassedOverAlong(x, y, step)) continue;
       pointCount = 0;
       found = FindBlockRegionAt(x, y, blockPeriod.x, blockPeriod.y) == orla::kFrameFitted &&
-              ReadBlockCellMap(cellMap, refA, refB) == 0 && ReadBlockNumber(cellMap, reading, nextReading) == 0;
+              ReadBlockCellMap(cellMap, refA, refB) == 0 && ReadBlockNumber(cellMap, reading, nextReading) == 0 &&
+              reading.symbolCount == orla::kBlockSymbols && orla::IsValidBlock(reading, reading.blockNumber);
     }
   }
   refA = keptA;

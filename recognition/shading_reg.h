@@ -72,8 +72,8 @@ class CShadingReg : public CGetPosition {
   // across it are dots too: the inside of a field of dots on that lattice.
   void EraseLatticeField(orla::Point step);
   // Whether another block than the one in tables A and B reads along the block period near it,
-  // its frame fitted and its cell map and block number read as a collection reads them;
-  // nothing the recognizer holds is changed.
+  // its frame fitted and its cell map and block number read as a collection reads them, all of
+  // its symbols with a check byte that holds; nothing the recognizer holds is changed.
   bool AnotherBlockReadsNear();
   // Whether a walk along the lattice of `step` (one pitch along row A) starts no frame at the
   // dot at (x, y): where no row A dot lies, or among the dots a false first block set aside.

@@ -114,9 +114,9 @@ TEST_F(BlockSearch, ACollectionStartsFromEveryRowADotAndPassesOverLinesAcrossThe
   EXPECT_FALSE(reg.PassedOverAlong(50, 14, orla::Point{4, 0})) << "next to the line's end";
 }
 
-// Past a false first block a first block is collected only when another block reads along its
-// lattice near it: within three block periods of its frame, as a collection reads a block. The
-// look leaves the page and everything the recognizer holds as they were.
+// Past a false first block a first block is collected only when another block reads whole along
+// its lattice near it: within three block periods of its frame, as a collection reads a block.
+// The look leaves the page and everything the recognizer holds as they were.
 TEST_F(BlockSearch, AnotherBlockIsLookedForWithinThreePeriodsOfTheFirst) {
   const struct {
     int dpi;
