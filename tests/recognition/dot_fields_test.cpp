@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "block_layout.h"
 #include "dot_page.h"
@@ -20,38 +22,59 @@ using orla::pattern::Lattice;
 const orla::pattern::PatternRecord kRecord{"261210090745", "LM40211783", "00A0C9143B7E", "operator", "report.docx",
                                            "Accounts"};
 
-const struct Layout {
+struct Layout {
   int dpi;
   Lattice lattice;
   int quarterTurns;
-} kLayouts[] = {{300, Lattice::Diagonal, 0}, {600, Lattice::Diagonal, 0}, {300, Lattice::Axis, 0},
-                {600, Lattice::Axis, 0},     {300, Lattice::Diagonal, 1}, {600, Lattice::Axis, 3}};
+
+  orla::pattern::PatternOptions Options() const {
+    orla::pattern::PatternOptions options;
+    options.page.dpi = dpi;
+    options.page.dotSize = dpi == 300 ? 2 : 3;
+    options.page.lattice = lattice;
+    options.page.quarterTurns = quarterTurns;
+    return options;
+  }
+  std::string Name() const {
+    return std::to_string(dpi) + " dpi, " + (lattice == Lattice::Axis ? "axis" : "diagonal") + ", " +
+           std::to_string(quarterTurns) + " quarter turns";
+  }
+};
+
+const Layout kLayouts[] = {{300, Lattice::Diagonal, 0}, {600, Lattice::Diagonal, 0}, {300, Lattice::Axis, 0},
+                           {600, Lattice::Axis, 0},     {300, Lattice::Diagonal, 1}, {600, Lattice::Axis, 3}};
+
+// Every dot of the map at one of the positions `at` of a block, of every block of the page:
+// expect(dot, block) for each; how many there were.
+template <typename Expect>
+int ForEachBlockDot(const orla::test::WriterDotMap& map, const std::vector<orla::pattern::LatticePoint>& at,
+                    Expect expect) {
+  int dots = 0;
+  for (std::size_t p = 0; p < map.made().placements.size(); ++p) {
+    for (const orla::pattern::LatticePoint position : at) {
+      const std::optional<Point> dot = map.Dot(static_cast<int>(p), position);
+      if (!dot) continue;
+      ++dots;
+      expect(*dot, p);
+    }
+  }
+  return dots;
+}
 
 TEST(DotFields, NoReferenceDotLiesInsideAField) {
+  std::vector<orla::pattern::LatticePoint> reference;
+  for (int k = 0; k < 12; ++k) {
+    reference.push_back(orla::pattern::ReferenceAPosition(k));
+    reference.push_back(orla::pattern::ReferenceBPosition(k));
+  }
   for (const Layout& l : kLayouts) {
-    orla::pattern::PatternOptions options;
-    options.page.dpi = l.dpi;
-    options.page.dotSize = l.dpi == 300 ? 2 : 3;
-    options.page.lattice = l.lattice;
-    options.page.quarterTurns = l.quarterTurns;
-    orla::test::WriterDotMap map(options, kRecord);
-    const std::string what = std::to_string(l.dpi) + " dpi, " + (l.lattice == Lattice::Axis ? "axis" : "diagonal") +
-                             ", " + std::to_string(l.quarterTurns) + " quarter turns";
-    ASSERT_TRUE(map.ok()) << what;
-    int referenceDots = 0;
-    for (std::size_t p = 0; p < map.made().placements.size(); ++p) {
-      for (int k = 0; k < 12; ++k) {
-        for (const orla::pattern::LatticePoint at :
-             {orla::pattern::ReferenceAPosition(k), orla::pattern::ReferenceBPosition(k)}) {
-          const std::optional<Point> dot = map.Dot(static_cast<int>(p), at);
-          if (!dot) continue;
-          ++referenceDots;
-          EXPECT_FALSE(map.reg.InsideDotField(dot->x, dot->y))
-              << what << ", block " << p << " at (" << dot->x << ", " << dot->y << ")";
-        }
-      }
-    }
-    EXPECT_GT(referenceDots, 24 * static_cast<int>(map.made().placements.size()) * 9 / 10) << what;
+    orla::test::WriterDotMap map(l.Options(), kRecord);
+    ASSERT_TRUE(map.ok()) << l.Name();
+    const int dots = ForEachBlockDot(map, reference, [&](Point dot, std::size_t block) {
+      EXPECT_FALSE(map.reg.InsideDotField(dot.x, dot.y)) << l.Name() << ", block " << block << " at (" << dot.x << ", "
+                                                          << dot.y << ")";
+    });
+    EXPECT_GT(dots, 24 * static_cast<int>(map.made().placements.size()) * 9 / 10) << l.Name();
   }
 }
 
@@ -59,29 +82,17 @@ TEST(DotFields, NoReferenceDotLiesInsideAField) {
 // the line of the marker's diagonal. But past the far end of each row lies the gap between
 // blocks: the two dots there lie inside no line, and the search starts the row from them.
 TEST(DotFields, TheFarEndOfEveryReferenceRowLiesInsideNoLine) {
+  const std::vector<orla::pattern::LatticePoint> farEnds = {
+      orla::pattern::ReferenceAPosition(0), orla::pattern::ReferenceAPosition(1),
+      orla::pattern::ReferenceBPosition(10), orla::pattern::ReferenceBPosition(11)};
   for (const Layout& l : kLayouts) {
-    orla::pattern::PatternOptions options;
-    options.page.dpi = l.dpi;
-    options.page.dotSize = l.dpi == 300 ? 2 : 3;
-    options.page.lattice = l.lattice;
-    options.page.quarterTurns = l.quarterTurns;
-    orla::test::WriterDotMap map(options, kRecord);
-    const std::string what = std::to_string(l.dpi) + " dpi, " + (l.lattice == Lattice::Axis ? "axis" : "diagonal") +
-                             ", " + std::to_string(l.quarterTurns) + " quarter turns";
-    ASSERT_TRUE(map.ok()) << what;
-    int ends = 0;
-    for (std::size_t p = 0; p < map.made().placements.size(); ++p) {
-      for (const orla::pattern::LatticePoint at :
-           {orla::pattern::ReferenceAPosition(0), orla::pattern::ReferenceAPosition(1),
-            orla::pattern::ReferenceBPosition(10), orla::pattern::ReferenceBPosition(11)}) {
-        const std::optional<Point> dot = map.Dot(static_cast<int>(p), at);
-        if (!dot) continue;
-        ++ends;
-        EXPECT_FALSE(map.reg.InsideDotLine(dot->x, dot->y))
-            << what << ", block " << p << " at (" << dot->x << ", " << dot->y << ")";
-      }
-    }
-    EXPECT_GT(ends, 4 * static_cast<int>(map.made().placements.size()) * 9 / 10) << what;
+    orla::test::WriterDotMap map(l.Options(), kRecord);
+    ASSERT_TRUE(map.ok()) << l.Name();
+    const int dots = ForEachBlockDot(map, farEnds, [&](Point dot, std::size_t block) {
+      EXPECT_FALSE(map.reg.InsideDotLine(dot.x, dot.y)) << l.Name() << ", block " << block << " at (" << dot.x << ", "
+                                                         << dot.y << ")";
+    });
+    EXPECT_GT(dots, 4 * static_cast<int>(map.made().placements.size()) * 9 / 10) << l.Name();
   }
 }
 
