@@ -121,7 +121,7 @@ bool CShadingReg::AnotherBlockReadsNear() {
       pointCount = 0;
       found = FindBlockRegionAt(x, y, blockPeriod.x, blockPeriod.y) == orla::kFrameFitted &&
               ReadBlockCellMap(cellMap, refA, refB) == 0 && ReadBlockNumber(cellMap, reading, nextReading) == 0 &&
-              reading.symbolCount == orla::kBlockSymbols && orla::IsValidBlock(reading, reading.blockNumber);
+              orla::IsValidBlock(reading, reading.blockNumber);
     }
   }
   refA = keptA;
