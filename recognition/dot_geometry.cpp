@@ -15,6 +15,7 @@ namespace {
 
 // Callers ask for one dot; the scan keeps at most five candidates per dot wanted.
 constexpr int kMostWanted = 10;
+constexpr int kCandidatesPerDot = 5;
 
 // Far beyond any squared distance of a square that could be scanned.
 constexpr double kNoBound = 4.0e18;
@@ -107,7 +108,7 @@ int CGetPosition::FindNearestDots(std::span<Point> out, int cx, int cy, double i
     out[0] = Point{cx, cy};
     return 1;
   }
-  const int most = 5 * wanted;
+  const int most = kCandidatesPerDot * wanted;
   int count = 0;
   if (wanted == 1) {
     // Ordering the candidates by distance and taking the first is keeping the first of the
@@ -125,10 +126,10 @@ int CGetPosition::FindNearestDots(std::span<Point> out, int cx, int cy, double i
     return std::min(count, 1);
   }
 
-  int xs[5 * kMostWanted];
-  int ys[5 * kMostWanted];
+  int xs[kCandidatesPerDot * kMostWanted];
+  int ys[kCandidatesPerDot * kMostWanted];
   // Squared distances: they order the candidates exactly as their square roots do.
-  std::int64_t distance2[5 * kMostWanted];
+  std::int64_t distance2[kCandidatesPerDot * kMostWanted];
   ForEachDotInRing(cx, cy, innerRadius, outerRadius, [&](int x, int y, std::int64_t d2) {
     xs[count] = x;
     ys[count] = y;
@@ -188,11 +189,10 @@ bool CGetPosition::FindDot(Point centre, double radius, Point& dot) const {
     any |= flags[j];
   }
   if (any == 0) return false;
-  constexpr int kMostSeen = 5;
   int seen = 0;
   std::int64_t best = 0;
-  for (int j = 0; j < side && seen < kMostSeen; ++j) {
-    for (std::uint64_t dots = flags[j]; dots != 0 && seen < kMostSeen; dots &= dots - 1) {
+  for (int j = 0; j < side && seen < kCandidatesPerDot; ++j) {
+    for (std::uint64_t dots = flags[j]; dots != 0 && seen < kCandidatesPerDot; dots &= dots - 1) {
       const int i = std::countr_zero(dots) / 8 - reach;
       const std::int64_t d2 = std::int64_t{i} * i + std::int64_t{j - reach} * (j - reach);
       if (seen == 0 || d2 < best) {
