@@ -30,6 +30,7 @@
 #include "shading_reg.h"
 #include "track/page_file_run.h"
 #include "tracking_records.h"
+#include "windowless_host.h"
 
 extern char** environ;
 
@@ -74,40 +75,7 @@ orla::pattern::GreyPage PatternPage(int page) {
   return made.page;
 }
 
-// What the program's progress window is to the recognizer, without the window.
-class QuietProgress final : public orla::ProgressSink {
- public:
-  bool IsAlive() const override { return true; }
-  int Position() const override { return position_; }
-  int PassEnd() const override { return passEnd_; }
-  void SetPassEnd(int end) override { passEnd_ = end; }
-  void SetPos(int position) override { position_ = position; }
-  void PumpMessages() override {}
-  bool Cancelled() const override { return false; }
-  int PixelsPerVisit() const override { return 4096; }
-  void Clear() { position_ = 0; }
-
- private:
-  int position_ = 0;
-  int passEnd_ = 100;
-};
-
-class WindowlessHost final : public orla::FileRunHost {
- public:
-  orla::ProgressSink* OpenProgress() override { return &progress_; }
-  void CloseProgress() override {}
-  void ClearProgress() override { progress_.Clear(); }
-  void ShowPageText(int) override {}
-  void ProgressToFront() override {}
-  void ReportToDialog(int id) override { dialogMessages.push_back(id); }
-  void ReportNothingFound() override {}
-  void FinishRun() override {}
-
-  std::vector<int> dialogMessages;
-
- private:
-  QuietProgress progress_;
-};
+using orla::bench::WindowlessHost;
 
 // The run's records against the ones laid on the pages: the number of pages that differ.
 int DifferentPages(const std::vector<TrackingRecord>& records) {
