@@ -160,8 +160,11 @@ bool CGetPosition::FindDot(Point centre, double radius, Point& dot) const {
   if (radius != dotDisc_.radius) {
     dotDisc_.radius = radius;
     const int reach = static_cast<int>(radius + 0.5);
-    if (reach >= 0 && reach <= RingMasks::kMostReach) dotDisc_.masks.Fit(reach, LeastOfRing(0.0), GreatestOfRing(radius));
-    else dotDisc_.masks.reach = -1;
+    if (reach >= 0 && reach <= RingMasks::kMostReach) {
+      dotDisc_.masks.Fit(reach, LeastOfRing(0.0), GreatestOfRing(radius));
+    } else {
+      dotDisc_.masks.reach = -1;
+    }
   }
   const int reach = dotDisc_.masks.reach;
   const int left = cx - reach;

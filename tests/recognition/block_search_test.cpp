@@ -98,7 +98,8 @@ TEST_F(BlockSearch, ACollectionStartsFromEveryRowADotAndPassesOverLinesAcrossThe
       for (const orla::Point& dot : map.reg.refA) {
         if (dot.x < 0) continue;
         ++starts;
-        EXPECT_FALSE(map.reg.PassedOverAlong(dot.x, dot.y, step)) << what << ", block " << p << " at " << dot.x << "," << dot.y;
+        EXPECT_FALSE(map.reg.PassedOverAlong(dot.x, dot.y, step))
+            << what << ", block " << p << " at " << dot.x << "," << dot.y;
       }
     }
     EXPECT_GT(starts, 12 * static_cast<int>(map.made().placements.size()) * 9 / 10) << what;
@@ -132,18 +133,19 @@ TEST_F(BlockSearch, AnotherBlockIsLookedForWithinThreePeriodsOfTheFirst) {
     ASSERT_TRUE(map.ok()) << what;
     ASSERT_GT(map.made().placements.size(), 3u) << what;
     ASSERT_EQ(map.reg.FindFirstBlock(nullptr), orla::kRecognizeFound) << what;
-    const CHalvoPic& pic = map.pic();
-    std::vector<std::uint8_t> before;
-    for (int y = 0; y < pic.height; ++y) before.insert(before.end(), pic.rows[y].get(), pic.rows[y].get() + pic.width);
+    const auto pixels = [&pic = map.pic()] {
+      std::vector<std::uint8_t> all;
+      for (int y = 0; y < pic.height; ++y) all.insert(all.end(), pic.rows[y].get(), pic.rows[y].get() + pic.width);
+      return all;
+    };
+    const std::vector<std::uint8_t> before = pixels();
     const CShadingReg::ReferenceRow tableA = map.reg.refA;
     const CShadingReg::ReferenceRow tableB = map.reg.refB;
     const int points = map.reg.pointCount;
 
     EXPECT_EQ(map.reg.AnotherBlockReadsNear(), c.near) << what;
 
-    std::vector<std::uint8_t> after;
-    for (int y = 0; y < pic.height; ++y) after.insert(after.end(), pic.rows[y].get(), pic.rows[y].get() + pic.width);
-    EXPECT_TRUE(after == before) << what << ": the page changed";
+    EXPECT_TRUE(pixels() == before) << what << ": the page changed";
     EXPECT_EQ(map.reg.refA, tableA) << what;
     EXPECT_EQ(map.reg.refB, tableB) << what;
     EXPECT_EQ(map.reg.pointCount, points) << what;

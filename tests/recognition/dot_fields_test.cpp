@@ -44,21 +44,25 @@ struct Layout {
 const Layout kLayouts[] = {{300, Lattice::Diagonal, 0}, {600, Lattice::Diagonal, 0}, {300, Lattice::Axis, 0},
                            {600, Lattice::Axis, 0},     {300, Lattice::Diagonal, 1}, {600, Lattice::Axis, 3}};
 
-// Every dot of the map at one of the positions `at` of a block, of every block of the page:
-// expect(dot, block) for each; how many there were.
-template <typename Expect>
-int ForEachBlockDot(const orla::test::WriterDotMap& map, const std::vector<orla::pattern::LatticePoint>& at,
-                    Expect expect) {
-  int dots = 0;
-  for (std::size_t p = 0; p < map.made().placements.size(); ++p) {
-    for (const orla::pattern::LatticePoint position : at) {
-      const std::optional<Point> dot = map.Dot(static_cast<int>(p), position);
-      if (!dot) continue;
-      ++dots;
-      expect(*dot, p);
+// On every layout, no dot at one of the positions `at` of any block lies inside what
+// `inside(reg, dot)` tells, and nearly all of those dots are on the page.
+template <typename Inside>
+void ExpectNoBlockDotInside(const std::vector<orla::pattern::LatticePoint>& at, Inside inside) {
+  for (const Layout& l : kLayouts) {
+    orla::test::WriterDotMap map(l.Options(), kRecord);
+    ASSERT_TRUE(map.ok()) << l.Name();
+    int dots = 0;
+    for (std::size_t p = 0; p < map.made().placements.size(); ++p) {
+      for (const orla::pattern::LatticePoint position : at) {
+        const std::optional<Point> dot = map.Dot(static_cast<int>(p), position);
+        if (!dot) continue;
+        ++dots;
+        EXPECT_FALSE(inside(map.reg, *dot))
+            << l.Name() << ", block " << p << " at (" << dot->x << ", " << dot->y << ")";
+      }
     }
+    EXPECT_GT(dots, static_cast<int>(at.size() * map.made().placements.size()) * 9 / 10) << l.Name();
   }
-  return dots;
 }
 
 TEST(DotFields, NoReferenceDotLiesInsideAField) {
@@ -67,33 +71,16 @@ TEST(DotFields, NoReferenceDotLiesInsideAField) {
     reference.push_back(orla::pattern::ReferenceAPosition(k));
     reference.push_back(orla::pattern::ReferenceBPosition(k));
   }
-  for (const Layout& l : kLayouts) {
-    orla::test::WriterDotMap map(l.Options(), kRecord);
-    ASSERT_TRUE(map.ok()) << l.Name();
-    const int dots = ForEachBlockDot(map, reference, [&](Point dot, std::size_t block) {
-      EXPECT_FALSE(map.reg.InsideDotField(dot.x, dot.y)) << l.Name() << ", block " << block << " at (" << dot.x << ", "
-                                                          << dot.y << ")";
-    });
-    EXPECT_GT(dots, 24 * static_cast<int>(map.made().placements.size()) * 9 / 10) << l.Name();
-  }
+  ExpectNoBlockDotInside(reference, [](const auto& reg, Point dot) { return reg.InsideDotField(dot.x, dot.y); });
 }
 
 // A row's dots lie inside the line the row is, and at 300 dots per inch its corner dot inside
 // the line of the marker's diagonal. But past the far end of each row lies the gap between
 // blocks: the two dots there lie inside no line, and the search starts the row from them.
 TEST(DotFields, TheFarEndOfEveryReferenceRowLiesInsideNoLine) {
-  const std::vector<orla::pattern::LatticePoint> farEnds = {
-      orla::pattern::ReferenceAPosition(0), orla::pattern::ReferenceAPosition(1),
-      orla::pattern::ReferenceBPosition(10), orla::pattern::ReferenceBPosition(11)};
-  for (const Layout& l : kLayouts) {
-    orla::test::WriterDotMap map(l.Options(), kRecord);
-    ASSERT_TRUE(map.ok()) << l.Name();
-    const int dots = ForEachBlockDot(map, farEnds, [&](Point dot, std::size_t block) {
-      EXPECT_FALSE(map.reg.InsideDotLine(dot.x, dot.y)) << l.Name() << ", block " << block << " at (" << dot.x << ", "
-                                                         << dot.y << ")";
-    });
-    EXPECT_GT(dots, 4 * static_cast<int>(map.made().placements.size()) * 9 / 10) << l.Name();
-  }
+  ExpectNoBlockDotInside({orla::pattern::ReferenceAPosition(0), orla::pattern::ReferenceAPosition(1),
+                          orla::pattern::ReferenceBPosition(10), orla::pattern::ReferenceBPosition(11)},
+                         [](const auto& reg, Point dot) { return reg.InsideDotLine(dot.x, dot.y); });
 }
 
 TEST(DotFields, AScreensLinesOfSpecksAreLinesOfDots) {
@@ -121,7 +108,8 @@ TEST(DotFields, AScreensLinesOfSpecksAreLinesOfDots) {
     EXPECT_EQ(reg.InsideDotLine(at(4).x, at(4).y), l.middle) << what << ", middle";
     EXPECT_EQ(reg.InsideDotLine(at(1).x, at(1).y), l.nextToEnd) << what << ", next to the end";
     EXPECT_EQ(reg.InsideDotLine(at(0).x, at(0).y), l.end) << what << ", end";
-    EXPECT_FALSE(reg.InsideDotField(at(4).x, at(4).y) && l.u.x * l.u.x + l.u.y * l.u.y > 8) << what << ", a line is no field";
+    EXPECT_FALSE(reg.InsideDotField(at(4).x, at(4).y) && l.u.x * l.u.x + l.u.y * l.u.y > 8)
+        << what << ", a line is no field";
   }
 }
 

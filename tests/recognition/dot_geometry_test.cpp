@@ -119,7 +119,8 @@ TEST_F(DotMapTest, NearestDotIsTheRingSearchsAnswerEverywhereOnThePage) {
           std::array<Point, 1> ring{};
           const bool inRing = reg.FindNearestDots(ring, x, y, 0.0, radius, 0.0) == 1;
           Point dot{-9, -9};
-          ASSERT_EQ(reg.FindDot({x, y}, radius, dot), inRing) << "seed " << seed << " radius " << radius << " at " << x << "," << y;
+          ASSERT_EQ(reg.FindDot({x, y}, radius, dot), inRing)
+              << "seed " << seed << " radius " << radius << " at " << x << "," << y;
           if (inRing) {
             ASSERT_EQ(dot, ring[0]) << "seed " << seed << " radius " << radius << " at " << x << "," << y;
           }
