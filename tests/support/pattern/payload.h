@@ -19,6 +19,7 @@ struct PatternRecord {
   std::string userName = "operator";        // up to 20
   std::string jobName = "quarterly-report.docx";  // up to 64
   std::string description = "Accounts";     // up to 32
+  friend bool operator==(const PatternRecord&, const PatternRecord&) = default;
 };
 
 enum class Compression { Gzip, Plain };

@@ -1,7 +1,9 @@
 #include "two_prints.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "damage_levels.h"
 #include "seeded_random.h"
@@ -18,56 +20,67 @@ constexpr int kFirstPageCopies = 4;
 constexpr int kSmallestClipping = 300;
 constexpr int kLargestClipping = 800;
 
-const char* RelationName(RecordRelation r) {
+const char* RelationName(RecordRelation r, int prints) {
   switch (r) {
-    case RecordRelation::Different: return "two records";
+    case RecordRelation::Different: return prints == 3 ? "three records" : "two records";
     case RecordRelation::TimeOnly: return "only the time differs";
     case RecordRelation::OneOrTwoBlocks: return "1-2 blocks differ";
   }
   return "?";
 }
 
-const char* LayoutName(TwoPrintLayout l, LatticePhase p, bool shuffled) {
+std::string LayoutName(TwoPrintLayout l, LatticePhase p, bool shuffled) {
+  const char* phase = p == LatticePhase::Same ? "same phase" : p == LatticePhase::Other ? "other phase" : "turned";
+  const std::string after = std::string(", ") + phase + (shuffled ? ", second shuffled" : "");
   switch (l) {
-    case TwoPrintLayout::Near:
-      if (shuffled) return "near, other phase, second shuffled";
-      return p == LatticePhase::Same ? "near, same phase" : p == LatticePhase::Other ? "near, other phase" : "near, turned";
-    case TwoPrintLayout::Far:
-      if (shuffled) return "far, same phase, second shuffled";
-      return p == LatticePhase::Same ? "far, same phase" : p == LatticePhase::Other ? "far, other phase" : "far, turned";
+    case TwoPrintLayout::Near: return "near" + after;
+    case TwoPrintLayout::Far: return "far" + after;
     case TwoPrintLayout::ClippingAnywhere: return "clipping anywhere";
     case TwoPrintLayout::ClippingTopEdge: return "clipping along the top edge";
   }
   return "?";
 }
 
-std::vector<TwoPrintCase> AllCases() {
-  struct Layout {
-    TwoPrintLayout layout;
-    LatticePhase phase;
-    bool shuffled;
-  };
-  const Layout layouts[] = {
-      {TwoPrintLayout::Near, LatticePhase::Same, false},   {TwoPrintLayout::Near, LatticePhase::Other, false},
-      {TwoPrintLayout::Near, LatticePhase::Turned, false}, {TwoPrintLayout::Near, LatticePhase::Other, true},
-      {TwoPrintLayout::Far, LatticePhase::Same, false},    {TwoPrintLayout::Far, LatticePhase::Other, false},
-      {TwoPrintLayout::Far, LatticePhase::Turned, false},  {TwoPrintLayout::Far, LatticePhase::Same, true},
-      {TwoPrintLayout::ClippingAnywhere, LatticePhase::Other, false},
-      {TwoPrintLayout::ClippingTopEdge, LatticePhase::Other, false},
-  };
+struct Layout {
+  TwoPrintLayout layout;
+  LatticePhase phase;
+  bool shuffled;
+};
+
+std::vector<TwoPrintCase> AllCases(int prints, std::span<const Layout> layouts) {
   std::vector<TwoPrintCase> cases;
   for (const int dpi : {300, 600}) {
     for (const RecordRelation relation :
          {RecordRelation::Different, RecordRelation::TimeOnly, RecordRelation::OneOrTwoBlocks}) {
       for (const Layout& l : layouts) {
-        TwoPrintCase c{.name = {}, .relation = relation, .layout = l.layout, .phase = l.phase, .secondShuffled = l.shuffled, .dpi = dpi};
-        c.name = std::to_string(dpi) + " dpi, " + RelationName(relation) + ", " + LayoutName(l.layout, l.phase, l.shuffled);
+        TwoPrintCase c{.name = {}, .relation = relation, .layout = l.layout, .phase = l.phase,
+                       .secondShuffled = l.shuffled, .dpi = dpi, .prints = prints};
+        c.name = std::to_string(dpi) + " dpi, " + (prints == 3 ? "three prints, " : "") + RelationName(relation, prints) +
+                 ", " + LayoutName(l.layout, l.phase, l.shuffled);
         cases.push_back(std::move(c));
       }
     }
   }
   return cases;
 }
+
+constexpr Layout kTwoPrintLayouts[] = {
+    {TwoPrintLayout::Near, LatticePhase::Same, false},   {TwoPrintLayout::Near, LatticePhase::Other, false},
+    {TwoPrintLayout::Near, LatticePhase::Turned, false}, {TwoPrintLayout::Near, LatticePhase::Other, true},
+    {TwoPrintLayout::Far, LatticePhase::Same, false},    {TwoPrintLayout::Far, LatticePhase::Other, false},
+    {TwoPrintLayout::Far, LatticePhase::Turned, false},  {TwoPrintLayout::Far, LatticePhase::Same, true},
+    {TwoPrintLayout::ClippingAnywhere, LatticePhase::Other, false},
+    {TwoPrintLayout::ClippingTopEdge, LatticePhase::Other, false},
+};
+
+// A print's blocks in another order matter most where nothing else parts the prints: on one
+// lattice phase.
+constexpr Layout kThreePrintLayouts[] = {
+    {TwoPrintLayout::Near, LatticePhase::Same, false},   {TwoPrintLayout::Near, LatticePhase::Other, false},
+    {TwoPrintLayout::Near, LatticePhase::Turned, false}, {TwoPrintLayout::Near, LatticePhase::Same, true},
+    {TwoPrintLayout::Far, LatticePhase::Same, false},    {TwoPrintLayout::Far, LatticePhase::Other, false},
+    {TwoPrintLayout::Far, LatticePhase::Turned, false},  {TwoPrintLayout::Far, LatticePhase::Same, true},
+};
 
 PatternRecord SecondRecord(const PatternRecord& first, RecordRelation relation, SeededRandom& random) {
   PatternRecord second = relation == RecordRelation::Different ? RandomRecord(random) : first;
@@ -83,6 +96,14 @@ PatternRecord SecondRecord(const PatternRecord& first, RecordRelation relation, 
     }
   }
   return second;
+}
+
+// Related to the first as the second is, and unlike both.
+PatternRecord ThirdRecord(const PatternRecord& first, const PatternRecord& second, RecordRelation relation,
+                          SeededRandom& random) {
+  PatternRecord third = first;
+  while (third == first || third == second) third = SecondRecord(first, relation, random);
+  return third;
 }
 
 // The whole lattice vector nearest a pixel vector.
@@ -111,6 +132,32 @@ double TurnOf(LatticePhase phase, SeededRandom& random) {
   return random.Below(2) == 0 ? degrees : -degrees;
 }
 
+// Phases along one lattice row for the second and third prints, the first's at 0: the three
+// gaps they leave round the pitch are a quarter each and the last quarter shared out at
+// random, so every two prints lie a quarter to three quarters of a pitch apart.
+std::array<double, 2> ThreePhasesAlongARow(SeededRandom& random) {
+  const double a = random.Unit();
+  const double b = random.Unit();
+  const double nearer = 0.25 + 0.25 * std::min(a, b);
+  const double farther = 0.5 + 0.25 * std::max(a, b);
+  return random.Below(2) == 0 ? std::array{nearer, farther} : std::array{farther, nearer};
+}
+
+// Each print's offset from the first print's lattice, the first's being none.
+std::array<PixelVector, 3> ThreePhaseOffsets(const PageOptions& options, LatticePhase phase, SeededRandom& random) {
+  switch (phase) {
+    case LatticePhase::Same: return {};
+    case LatticePhase::Other: {
+      const std::array<double, 2> u = ThreePhasesAlongARow(random);
+      const std::array<double, 2> w = ThreePhasesAlongARow(random);
+      return {PixelVector{}, LatticeVectorOf(options, u[0], w[0]), LatticeVectorOf(options, u[1], w[1])};
+    }
+    case LatticePhase::Turned:
+      return {PixelVector{}, PhaseOffset(options, phase, random), PhaseOffset(options, phase, random)};
+  }
+  return {};
+}
+
 // `record` filling the tiles of the region from (left, top) to the page's width and height as
 // `base` sets them, with as many copies as the tiles hold (one at least).
 PatternPage FilledPrint(const PatternRecord& record, Compression compression, bool shuffled, PatternOptions options,
@@ -133,10 +180,83 @@ void LayDarker(GreyPage& page, const GreyPage& over) {
     page.pixels[i] = std::min(page.pixels[i], over.pixels[i]);
 }
 
+// A copy of a copy: the first print, the second a copier's over it, the third another
+// copier's over both, each turned or moved against the one before as the case's phase says.
+// `options` is the first print's page.
+void LayThreePrints(TwoPrintPage& made, const TwoPrintCase& c, Compression compression, const PatternOptions& options,
+                    SeededRandom& random) {
+  if (c.layout != TwoPrintLayout::Near && c.layout != TwoPrintLayout::Far) {
+    made.error = "three prints are laid near or far only";
+    return;
+  }
+  // A second record like the first may have changed a character back; three prints need
+  // three records.
+  while (made.second == made.first) made.second = SecondRecord(made.first, c.relation, random);
+  made.third = ThirdRecord(made.first, made.second, c.relation, random);
+  const PatternRecord* records[] = {&made.first, &made.second, &*made.third};
+
+  const PageOptions& page = options.page;
+  const double pitch = PitchOf(page.dpi);
+  const std::array<PixelVector, 3> phases = ThreePhaseOffsets(page, c.phase, random);
+  const double secondTurn = TurnOf(c.phase, random);
+  // The third copier turns it further the same way, so that every two prints lie half a
+  // degree apart at least.
+  const double thirdTurn =
+      c.phase == LatticePhase::Turned ? secondTurn + std::copysign(0.5 + 0.5 * random.Unit(), secondTurn) : 0;
+  std::array<PatternOptions, 3> prints = {options, options, options};
+  for (std::size_t k = 1; k < 3; ++k) prints[k].page.seed = page.seed + k;
+  prints[1].page.damage.turnDegrees = secondTurn;
+  prints[2].page.damage.turnDegrees = thirdTurn;
+
+  int regionWidth = page.width;
+  int regionHeight = page.height / 3;
+  if (c.layout == TwoPrintLayout::Near) {
+    // All three over the page less a border as wide as the farthest move, the second and the
+    // third each moved up to 40 pitches from the first either way along both axes.
+    const int border = static_cast<int>(std::ceil(kMostShiftPitches * pitch));
+    regionWidth = page.width - 2 * border;
+    regionHeight = page.height - 2 * border;
+    for (PatternOptions& print : prints) print.page.left = print.page.top = border;
+    for (std::size_t k = 1; k < 3; ++k) {
+      const double mx = (2 * random.Unit() - 1) * kMostShiftPitches * pitch;
+      const double my = (2 * random.Unit() - 1) * kMostShiftPitches * pitch;
+      const PixelVector whole = NearestLatticeVector(page, mx, my);
+      prints[k].page.shiftX = whole.x + phases[k].x;
+      prints[k].page.shiftY = whole.y + phases[k].y;
+    }
+  } else {
+    // Three prints one above the other in bands a third of the page high: a band as wide as
+    // the page holds one copy of the longest record, a strip a third of its width does not.
+    for (std::size_t k = 1; k < 3; ++k) {
+      const PixelVector whole = NearestLatticeVector(page, 0, static_cast<double>(k) * page.height / 3.0);
+      prints[k].page.shiftX = whole.x + phases[k].x;
+      prints[k].page.shiftY = whole.y + phases[k].y;
+    }
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    PatternPage print = FilledPrint(*records[k], compression, k == 1 && c.secondShuffled, prints[k], regionWidth,
+                                    regionHeight);
+    if (!print.ok()) {
+      made.error = print.error;
+      return;
+    }
+    if (k == 0) {
+      made.page = std::move(print.page);
+    } else {
+      LayDarker(made.page, print.page);
+    }
+  }
+}
+
 }  // namespace
 
 const std::vector<TwoPrintCase>& TwoPrintCases() {
-  static const std::vector<TwoPrintCase> cases = AllCases();
+  static const std::vector<TwoPrintCase> cases = AllCases(2, kTwoPrintLayouts);
+  return cases;
+}
+
+const std::vector<TwoPrintCase>& ThreePrintCases() {
+  static const std::vector<TwoPrintCase> cases = AllCases(3, kThreePrintLayouts);
   return cases;
 }
 
@@ -160,6 +280,14 @@ TwoPrintPage MakeTwoPrintPage(const TwoPrintCase& c, Compression compression, st
   page.marginPitches = 12;
   page.seed = seed;
   const double pitch = PitchOf(c.dpi);
+  if (c.prints == 3) {
+    LayThreePrints(made, c, compression, options, random);
+    return made;
+  }
+  if (c.prints != 2) {
+    made.error = "a page carries two or three prints";
+    return made;
+  }
 
   PatternPage first;
   PatternPage second;

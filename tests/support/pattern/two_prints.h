@@ -1,14 +1,16 @@
 #pragma once
 // Pages that carry two prints, as real pages do: a photocopy holds the original printer's
 // pattern and the copier's, a page printed twice holds two, and a clipping of another print
-// laid on a page shows a piece of a second one. Each case is two records laid out as its
-// layout says; everything is drawn from the seed, so a case is replayed from its name and seed.
+// laid on a page shows a piece of a second one. A photocopy of a photocopy holds three. Each
+// case is two or three records laid out as its layout says; everything is drawn from the
+// seed, so a case is replayed from its name and seed.
 //
-// Both prints come from one kind of printer: the same resolution, lattice kind, quarter turn
+// All prints come from one kind of printer: the same resolution, lattice kind, quarter turn
 // and dot size. Prints are laid over each other darker pixel first, as a copier or a second
 // pass through a printer would; a clipping covers the page under it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,8 @@
 
 namespace orla::pattern {
 
-// How the second record differs from the first.
+// How the second record differs from the first; on a page of three prints, how the third
+// differs from the first too (and it differs from the second as well).
 enum class RecordRelation {
   Different,       // another record altogether
   TimeOnly,        // the same printer and job, printed at another time
@@ -24,14 +27,17 @@ enum class RecordRelation {
 };
 
 enum class TwoPrintLayout {
-  Near,             // both over the same part of the page, the second moved 0 to 40 pitches
-  Far,              // side by side, not overlapping
+  Near,             // all over the same part of the page, each after the first moved 0 to 40 pitches
+  Far,              // side by side, not overlapping; three prints in bands one above the other
   ClippingAnywhere, // a 300 to 800 pixel piece of a filled print laid on a page of 4 copies
   ClippingTopEdge,  // the same piece laid along the page's top edge
 };
 
 // Where the second print's dots lie against the first's: on the same lattice (moved by whole
-// pitches), a fraction of a pitch off it, or turned by half a degree to a degree.
+// pitches), a fraction of a pitch off it, or turned by half a degree to a degree. A third
+// print is a copy of the second: on the same lattice again, a quarter to three quarters of a
+// pitch off both others along both rows, or turned half a degree to a degree further the same
+// way (one to two degrees from the first).
 enum class LatticePhase { Same, Other, Turned };
 
 struct TwoPrintCase {
@@ -41,14 +47,18 @@ struct TwoPrintCase {
   LatticePhase phase = LatticePhase::Same;
   bool secondShuffled = false;  // the second print's blocks in a random order
   int dpi = 300;
+  int prints = 2;               // 3: a third print, laid near or far only
 };
 
-// Every case the two-print bench measures, at 300 and at 600 dots per inch.
+// Every two-print case the two-print bench measures, at 300 and at 600 dots per inch.
 const std::vector<TwoPrintCase>& TwoPrintCases();
+// Its cases of three prints, near and far, at 300 and at 600 dots per inch.
+const std::vector<TwoPrintCase>& ThreePrintCases();
 
 struct TwoPrintPage {
   PatternRecord first;
   PatternRecord second;
+  std::optional<PatternRecord> third;  // on pages of three prints
   GreyPage page;
   std::string error;  // empty when the page was made
   bool ok() const { return error.empty(); }
