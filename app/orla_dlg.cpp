@@ -24,9 +24,9 @@ constexpr ControlTextKey kControlTextKeys[] = {
     {IDC_BTN_VERSION, 0x02000012},       {IDC_BTN_CLEAR, 0x02000013},
 };
 
-constexpr char kImageFileFilter[] =
-    "Image File(*.bmp;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*pdf)|"
-    "*.bmp;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*.pdf||";
+constexpr char16_t kImageFileFilter[] =
+    u"Image File(*.bmp;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*pdf)|"
+    u"*.bmp;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*.pdf||";
 
 }  // namespace
 
@@ -177,15 +177,15 @@ void CORLADlg::OnBnClickedSelectFromFile() {
   CloseSourceWhenIdle();
   GetDlgItem(IDC_BTN_OPEN)->EnableWindow(TRUE);
   GetDlgItem(IDC_EDIT_FILE_PATH)->EnableWindow(TRUE);
-  GetDlgItem(IDC_BTN_TRACK)->EnableWindow(!m_strFilePath.IsEmpty());
+  GetDlgItem(IDC_BTN_TRACK)->EnableWindow(!m_strFilePath.empty());
 }
 
 void CORLADlg::OnBnClickedOpen() {
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kImageFileFilter, nullptr);
-  const CString title = orla::GetLangText(orla::kMsgOpenImageTitle);
-  dialog.m_ofn.lpstrTitle = title.IsEmpty() ? nullptr : static_cast<const char*>(title);
+  const std::u16string title = orla::GetLangTextW(orla::kMsgOpenImageTitle);
+  dialog.m_ofn.lpstrTitle = title.empty() ? nullptr : reinterpret_cast<LPCWSTR>(title.c_str());
   if (dialog.DoModal() != IDOK) return;
-  SetDlgItemText(IDC_EDIT_FILE_PATH, dialog.GetPathName());
+  GetDlgItem(IDC_EDIT_FILE_PATH)->SetWindowTextW(dialog.GetPathName().c_str());
   UpdateData(TRUE);
 }
 
