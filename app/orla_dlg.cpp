@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "lang/lang_text.h"
+#include "main_dialog_texts.h"
 #include "pages/page_navigation.h"
 #include "process/single_instance.h"
 #include "resource.h"
@@ -12,21 +13,9 @@
 
 namespace {
 
-using orla::ControlTextKey;
-
-constexpr std::uint32_t kCaptionKey = 0x02000000;
-constexpr ControlTextKey kControlTextKeys[] = {
-    {IDC_GROUP_INPUT, 0x02000001},       {IDC_RADIO_SCAN, 0x02000002},       {IDC_RADIO_FILE, 0x02000003},
-    {IDC_BTN_OPEN, 0x02000004},          {IDC_BTN_TRACK, 0x02000005},        {IDC_GROUP_RESULT, 0x02000006},
-    {IDC_LABEL_TIME_STAMP, 0x02000007},  {IDC_LABEL_SERIAL_NUMBER, 0x02000008}, {IDC_LABEL_MAC_ADDRESS, 0x02000009},
-    {IDC_LABEL_USER_NAME, 0x0200000A},   {IDC_LABEL_JOB_NAME, 0x0200000B},   {IDC_LABEL_DESCRIPTION, 0x0200000C},
-    {IDCANCEL, 0x0200000F},              {IDC_LABEL_PAGE, 0x02000010},       {IDC_BTN_HELP, 0x02000011},
-    {IDC_BTN_VERSION, 0x02000012},       {IDC_BTN_CLEAR, 0x02000013},
-};
-
-constexpr char kImageFileFilter[] =
-    "Image File(*.bmp;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*pdf)|"
-    "*.bmp;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*.pdf||";
+constexpr char16_t kImageFileFilter[] =
+    u"Image File(*.bmp;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*pdf)|"
+    u"*.bmp;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*.pdf||";
 
 }  // namespace
 
@@ -76,8 +65,8 @@ BOOL CORLADlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-  orla::SetWindowTextById(m_hWnd, kCaptionKey);
-  orla::SetDlgItemTextsById(m_hWnd, kControlTextKeys, std::size(kControlTextKeys));
+  orla::SetWindowTextById(m_hWnd, kMainDialogCaptionKey);
+  orla::SetDlgItemTextsById(m_hWnd, kMainDialogTextKeys, std::size(kMainDialogTextKeys));
 
   const BOOL fileMode = m_nInputMode != 0;
   GetDlgItem(IDC_BTN_OPEN)->EnableWindow(fileMode);
@@ -177,15 +166,15 @@ void CORLADlg::OnBnClickedSelectFromFile() {
   CloseSourceWhenIdle();
   GetDlgItem(IDC_BTN_OPEN)->EnableWindow(TRUE);
   GetDlgItem(IDC_EDIT_FILE_PATH)->EnableWindow(TRUE);
-  GetDlgItem(IDC_BTN_TRACK)->EnableWindow(!m_strFilePath.IsEmpty());
+  GetDlgItem(IDC_BTN_TRACK)->EnableWindow(!m_strFilePath.empty());
 }
 
 void CORLADlg::OnBnClickedOpen() {
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kImageFileFilter, nullptr);
-  const CString title = orla::GetLangText(orla::kMsgOpenImageTitle);
-  dialog.m_ofn.lpstrTitle = title.IsEmpty() ? nullptr : static_cast<const char*>(title);
+  const std::u16string title = orla::GetLangTextW(orla::kMsgOpenImageTitle);
+  dialog.m_ofn.lpstrTitle = title.empty() ? nullptr : reinterpret_cast<LPCWSTR>(title.c_str());
   if (dialog.DoModal() != IDOK) return;
-  SetDlgItemText(IDC_EDIT_FILE_PATH, dialog.GetPathName());
+  GetDlgItem(IDC_EDIT_FILE_PATH)->SetWindowTextW(dialog.GetPathName().c_str());
   UpdateData(TRUE);
 }
 

@@ -40,7 +40,7 @@ class CORLADlg : public CDialog, public CTwain {
   void KeepKeyboardFocus(int preferredId);
 
   // The Track road.
-  void ProcessImageFile(CString path);
+  void ProcessImageFile(std::u16string path);
   void FinishRun();
 
   // The File menu's commands: the shown result on paper, every record to a file.
@@ -51,7 +51,8 @@ class CORLADlg : public CDialog, public CTwain {
   int m_bTwainReady = 0;
   CBrush m_brWhite;
   int m_nInputMode = 0;
-  CString m_strFilePath;
+  // UTF-16, as the path field holds it: a name in any script reaches the file.
+  std::u16string m_strFilePath;
   int m_nCurrentPage = 1;
   CButtonVE_Image m_btnTrack;
   CButtonVE_Image m_btnNextPage;

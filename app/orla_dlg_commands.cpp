@@ -21,12 +21,21 @@
 
 namespace {
 
-constexpr char kResultsFileFilter[] = "xml Files(*.xml)|*.xml|csv Files(*.csv)|*.csv||";
+constexpr char16_t kResultsFileFilter[] = u"xml Files(*.xml)|*.xml|csv Files(*.csv)|*.csv||";
 
 // A control's text as the dialog shows it, in the process code page.
 std::string ControlText(CWnd* dialog, int id) {
   CWnd* control = dialog->GetDlgItem(id);
   return control != nullptr ? orla::WideToMultiByte(control->GetWindowTextW(), nullptr) : std::string();
+}
+
+// A message about the file `path`: its name, then the text of message `id`. Shown in UTF-16,
+// since the name may hold characters the process code page lacks.
+int ShowFileMessage(HWND owner, std::u16string_view path, int id, UINT style) {
+  const std::u16string text = std::u16string(orla::FileNameOf(path)) + u"\n\n" + orla::GetLangTextW(id);
+  const std::u16string caption = orla::GetLangTextW(orla::kMsgCaption);
+  return ::MessageBoxW(owner, reinterpret_cast<LPCWSTR>(text.c_str()), reinterpret_cast<LPCWSTR>(caption.c_str()),
+                       style);
 }
 
 }  // namespace
@@ -61,22 +70,18 @@ void CORLADlg::PrintCurrentPage() {
 void CORLADlg::OnFileSaveAs() { SaveRecords(); }
 
 void CORLADlg::SaveRecords() {
-  CFileDialog dialog(FALSE, "xml", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                     kResultsFileFilter, this);
-  const CString title = orla::GetLangText(orla::kMsgSaveTitle);
-  dialog.m_ofn.lpstrTitle = title.IsEmpty() ? nullptr : static_cast<const char*>(title);
+  // No overwrite prompt from the dialog: Wine's names no file, and a name the extension rule
+  // changes would not be the one it asked about. The question below names the file every time.
+  CFileDialog dialog(FALSE, u"xml", nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kResultsFileFilter, this);
+  const std::u16string title = orla::GetLangTextW(orla::kMsgSaveTitle);
+  dialog.m_ofn.lpstrTitle = title.empty() ? nullptr : reinterpret_cast<LPCWSTR>(title.c_str());
   if (dialog.DoModal() != IDOK) return;
 
   orla::Win32FileStore files;
   orla::SaveServices services;
   services.files = &files;
-  // The save dialog asked only about the name chosen; a name the extension rule changed is
-  // asked about here, naming the file that would go, which is not the one typed.
-  services.confirmReplace = [this](const std::string& target) {
-    const std::u16string question =
-        orla::MultiByteToWide(orla::FileNameOf(target)) + u"\n\n" + orla::GetLangTextW(orla::kMsgReplaceFile);
-    return orla::ShowMessageBox(m_hWnd, question, orla::GetLangTextW(orla::kMsgCaption),
-                                MB_YESNO | MB_ICONQUESTION) == IDYES;
+  services.confirmReplace = [this](const std::u16string& target) {
+    return ShowFileMessage(m_hWnd, target, orla::kMsgReplaceFile, MB_YESNO | MB_ICONQUESTION) == IDYES;
   };
   services.toUtf8 = [](std::string_view text) -> std::optional<std::string> {
     std::string utf8 = orla::AnsiToUtf8(text);
@@ -84,9 +89,19 @@ void CORLADlg::SaveRecords() {
     if (utf8.empty() && !text.empty()) return std::nullopt;
     return utf8;
   };
-  if (orla::SaveRecordsToFile(g_TrackingRecords, dialog.GetPathName().str(), services) == orla::SaveOutcome::Failed) {
-    SetForegroundWindow();
-    orla::ShowErrorMessage(orla::kMsgCannotSave, m_hWnd);
+  const std::u16string chosen = dialog.GetPathName();
+  switch (orla::SaveRecordsToFile(g_TrackingRecords, chosen, services)) {
+    case orla::SaveOutcome::Saved:
+    case orla::SaveOutcome::Declined:
+      break;
+    case orla::SaveOutcome::FolderInTheWay:
+      SetForegroundWindow();
+      ShowFileMessage(m_hWnd, orla::ChooseSaveTarget(chosen).path, orla::kMsgFolderNotReplaced, MB_ICONHAND);
+      break;
+    case orla::SaveOutcome::Failed:
+      SetForegroundWindow();
+      orla::ShowErrorMessage(orla::kMsgCannotSave, m_hWnd);
+      break;
   }
 }
 

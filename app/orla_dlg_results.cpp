@@ -101,7 +101,7 @@ HBRUSH CORLADlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
 
 void CORLADlg::OnEnChangeFilePath() {
   UpdateData(TRUE);
-  GetDlgItem(IDC_BTN_TRACK)->EnableWindow(!(m_nInputMode != 0 && m_strFilePath.IsEmpty()));
+  GetDlgItem(IDC_BTN_TRACK)->EnableWindow(!(m_nInputMode != 0 && m_strFilePath.empty()));
 }
 
 void CORLADlg::OnBnClickedHelp() {

@@ -21,6 +21,7 @@
 #include "track/run_records.h"
 #include "track/scan_message_owner.h"
 #include "track/unix_path.h"
+#include "text/utf_conversion.h"
 #include "tracking_records.h"
 
 namespace {
@@ -105,21 +106,24 @@ void CORLADlg::OnBnClickedTrack() {
     return;
   }
 
-  if (m_strFilePath.IsEmpty()) return;
-  if (!orla::IsAcceptedImagePath(m_strFilePath.str())) {
+  if (m_strFilePath.empty()) return;
+  // The field shows what was pasted; the file is the one it names.
+  std::u16string path(orla::WithoutSurroundingQuotes(m_strFilePath));
+  if (orla::IsUnixAbsolutePath(path)) path = orla::WindowsPathOf(path);
+  if (!orla::IsAcceptedImagePath(path)) {
     SetForegroundWindow();
     orla::ShowErrorMessage(orla::kMsgCannotOpenFile, m_hWnd);
     return;
   }
   m_bRunPending = 1;
   m_nRunStart = static_cast<int>(g_TrackingRecords.size());
-  ProcessImageFile(m_strFilePath);
+  ProcessImageFile(path);
   m_bRunPending = 0;
   // The progress window had the keyboard: Track gets it back, where Enter runs again.
   KeepKeyboardFocus(IDC_BTN_TRACK);
 }
 
-void CORLADlg::ProcessImageFile(CString path) {
+void CORLADlg::ProcessImageFile(std::u16string path) {
   CShadingReg recognizer;
   DialogFileRunHost host(*this);
 
@@ -128,14 +132,15 @@ void CORLADlg::ProcessImageFile(CString path) {
   {
     // Others may read the file meanwhile, but not change it.
     CFile file;
-    if (!file.Open(path, CFile::modeRead)) {
+    if (!file.Open(path.c_str(), CFile::modeRead)) {
       SetForegroundWindow();
       orla::ShowErrorMessage(orla::kMsgCannotOpenFile, m_hWnd);
       return;
     }
     read = file.Read(head, sizeof head);
   }
-  const orla::PageFileType type = orla::PageFileTypeOf(std::span<const std::uint8_t>(head, read), path.str());
+  const orla::PageFileType type =
+      orla::PageFileTypeOf(std::span<const std::uint8_t>(head, read), orla::WideToUtf8String(path));
   orla::RunPageFile(type, orla::UnixPathOf(path), recognizer, g_TrackingRecords, host);
 }
 

@@ -41,6 +41,17 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
   }
 }
 
+void DDX_Text(CDataExchange* dx, int id, std::u16string& value) {
+  HWND control = dx->ControlHandle(id);
+  if (control == nullptr) return;
+  const std::u16string current = CWnd::FromHandle(control)->GetWindowTextW();
+  if (dx->m_bSaveAndValidate) {
+    value = current;
+  } else if (current != value) {
+    ::SetWindowTextW(control, reinterpret_cast<LPCWSTR>(value.c_str()));
+  }
+}
+
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
   if (control.m_hWnd != nullptr) return;
   HWND handle = dx->ControlHandle(id);

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "afx_string.h"
 #include "wnd.h"
 
@@ -20,5 +22,7 @@ void DDX_Radio(CDataExchange* dx, int id, int& value);
 // A control's text; written to the control only when it differs, so no needless change
 // notification is raised.
 void DDX_Text(CDataExchange* dx, int id, CString& value);
+// The same as UTF-16, for a text that may hold characters the process code page lacks.
+void DDX_Text(CDataExchange* dx, int id, std::u16string& value);
 // Binds `control` to the dialog's control `id` once.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);

@@ -2,15 +2,37 @@
 
 #include <cstring>
 
+namespace {
+
+struct OpenMode {
+  DWORD access;
+  DWORD share;
+  DWORD disposition;
+};
+
+OpenMode ModeOf(UINT flags) {
+  OpenMode mode{GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING};
+  if ((flags & CFile::modeWrite) != 0) mode.access = GENERIC_WRITE;
+  if ((flags & CFile::modeReadWrite) != 0) mode.access = GENERIC_READ | GENERIC_WRITE;
+  if ((flags & CFile::shareDenyNone) != 0) mode.share |= FILE_SHARE_WRITE;
+  if ((flags & CFile::modeCreate) != 0) mode.disposition = CREATE_ALWAYS;
+  return mode;
+}
+
+}  // namespace
+
 BOOL CFile::Open(const char* path, UINT flags) {
   Close();
-  DWORD access = GENERIC_READ;
-  if ((flags & modeWrite) != 0) access = GENERIC_WRITE;
-  if ((flags & modeReadWrite) != 0) access = GENERIC_READ | GENERIC_WRITE;
-  DWORD share = FILE_SHARE_READ;
-  if ((flags & shareDenyNone) != 0) share |= FILE_SHARE_WRITE;
-  const DWORD disposition = (flags & modeCreate) != 0 ? CREATE_ALWAYS : OPEN_EXISTING;
-  m_hFile = CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const OpenMode mode = ModeOf(flags);
+  m_hFile = CreateFileA(path, mode.access, mode.share, nullptr, mode.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return m_hFile != INVALID_HANDLE_VALUE;
+}
+
+BOOL CFile::Open(const char16_t* path, UINT flags) {
+  Close();
+  const OpenMode mode = ModeOf(flags);
+  m_hFile = CreateFileW(reinterpret_cast<LPCWSTR>(path), mode.access, mode.share, nullptr, mode.disposition,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
   return m_hFile != INVALID_HANDLE_VALUE;
 }
 

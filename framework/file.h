@@ -1,5 +1,5 @@
 #pragma once
-// CFile: a file handle opened with CreateFileA; CFileFind: the file search.
+// CFile: a file handle opened with CreateFile; CFileFind: the file search.
 
 #include <windows.h>
 
@@ -22,6 +22,8 @@ class CFile {
 
   // Readers share the file with other readers (and, with shareDenyNone, with writers).
   BOOL Open(const char* path, UINT flags);
+  // A path in UTF-16 reaches names that the process code page cannot spell.
+  BOOL Open(const char16_t* path, UINT flags);
   UINT Read(void* buffer, UINT count);
   BOOL Write(const void* buffer, UINT count);
   ULONGLONG GetLength() const;

@@ -32,6 +32,8 @@ enum MessageId : int {
   kMsgScanTransferFailed = 30,
   // The help pages could not be shown: followed by where they are.
   kMsgHelpNotOpened = 31,
+  // Save As names a folder: it cannot be replaced by the results. Follows the folder's name.
+  kMsgFolderNotReplaced = 40,
 };
 
 struct MessageKey {

@@ -12,7 +12,8 @@ class CCSVWrite {
 
   // The field as written into the text: double quotes doubled, and the whole wrapped in
   // double quotes when it holds a comma, LF, CR or double quote, begins or ends with a blank,
-  // or is empty.
+  // or is empty. A field that begins with "=", "+", "-", "@", TAB or CR gets an apostrophe
+  // before it, inside the quotes, so that a spreadsheet shows it as text and runs nothing.
   static std::string QuoteField(std::string_view field);
   // Appends the quoted field and a ",".
   void AddField(std::string_view field);

@@ -2,8 +2,8 @@
 
 namespace orla {
 
-bool WriteFileReplacing(FileStore& store, const std::string& target, std::span<const char> bytes) {
-  std::string tempPath;
+bool WriteFileReplacing(FileStore& store, const std::u16string& target, std::span<const char> bytes) {
+  std::u16string tempPath;
   std::unique_ptr<OutputFile> file = store.CreateTempBeside(target, tempPath);
   if (!file) return false;
   const bool written = file->Write(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 // The file operations that saving needs, behind a neutral interface: the program implements
 // it over the Windows file API, native code and tests over POSIX (saving/posix_file_store.h).
+// Paths are UTF-16, as the save dialog gives them: a name in any script reaches the file.
 
 #include <memory>
 #include <span>
@@ -21,18 +22,20 @@ class OutputFile {
 class FileStore {
  public:
   virtual ~FileStore() = default;
-  virtual bool Exists(const std::string& path) = 0;
+  // A file or a folder stands at `path`.
+  virtual bool Exists(const std::u16string& path) = 0;
+  virtual bool IsFolder(const std::u16string& path) = 0;
   // Creates a new empty file in the folder of `target` under a name no file has yet; sets
   // `tempPath` to it. Null when it cannot.
-  virtual std::unique_ptr<OutputFile> CreateTempBeside(const std::string& target, std::string& tempPath) = 0;
+  virtual std::unique_ptr<OutputFile> CreateTempBeside(const std::u16string& target, std::u16string& tempPath) = 0;
   // Puts the closed file `from` in the place of `to`, replacing a file there in one step.
-  virtual bool Replace(const std::string& from, const std::string& to) = 0;
-  virtual bool Remove(const std::string& path) = 0;
+  virtual bool Replace(const std::u16string& from, const std::u16string& to) = 0;
+  virtual bool Remove(const std::u16string& path) = 0;
 };
 
 // Writes `bytes` to a temporary file beside `target`, checking every write and the close,
 // then replaces `target` with it. On any failure the temporary file is removed and `target`
 // is left as it was.
-bool WriteFileReplacing(FileStore& store, const std::string& target, std::span<const char> bytes);
+bool WriteFileReplacing(FileStore& store, const std::u16string& target, std::span<const char> bytes);
 
 }  // namespace orla

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "text/utf_conversion.h"
+
 namespace orla {
 namespace {
 
@@ -46,18 +48,25 @@ std::atomic<unsigned> g_tempCounter{0};
 
 }  // namespace
 
-bool PosixFileStore::Exists(const std::string& path) {
+bool PosixFileStore::Exists(const std::u16string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  return ::stat(WideToUtf8String(path).c_str(), &info) == 0;
 }
 
-std::unique_ptr<OutputFile> PosixFileStore::CreateTempBeside(const std::string& target, std::string& tempPath) {
+bool PosixFileStore::IsFolder(const std::u16string& path) {
+  struct stat info {};
+  return ::stat(WideToUtf8String(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::unique_ptr<OutputFile> PosixFileStore::CreateTempBeside(const std::u16string& target, std::u16string& tempPath) {
+  const std::string targetName = WideToUtf8String(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+    const std::string candidate =
+        targetName + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
     // 0666 lets the umask decide, as it would for the file written directly.
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      tempPath = candidate;
+      tempPath = Utf8ToWideString(candidate);
       return std::make_unique<PosixOutputFile>(fd);
     }
     if (errno != EEXIST) return nullptr;
@@ -65,10 +74,10 @@ std::unique_ptr<OutputFile> PosixFileStore::CreateTempBeside(const std::string& 
   return nullptr;
 }
 
-bool PosixFileStore::Replace(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+bool PosixFileStore::Replace(const std::u16string& from, const std::u16string& to) {
+  return std::rename(WideToUtf8String(from).c_str(), WideToUtf8String(to).c_str()) == 0;
 }
 
-bool PosixFileStore::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFileStore::Remove(const std::u16string& path) { return ::unlink(WideToUtf8String(path).c_str()) == 0; }
 
 }  // namespace orla

@@ -1,5 +1,6 @@
 #pragma once
-// FileStore over POSIX files: the native programs' and the tests' file store. Paths use '/'.
+// FileStore over POSIX files: the native programs' and the tests' file store. Paths use '/';
+// they are written to the file system as UTF-8.
 
 #include "saving/file_store.h"
 
@@ -7,10 +8,11 @@ namespace orla {
 
 class PosixFileStore : public FileStore {
  public:
-  bool Exists(const std::string& path) override;
-  std::unique_ptr<OutputFile> CreateTempBeside(const std::string& target, std::string& tempPath) override;
-  bool Replace(const std::string& from, const std::string& to) override;
-  bool Remove(const std::string& path) override;
+  bool Exists(const std::u16string& path) override;
+  bool IsFolder(const std::u16string& path) override;
+  std::unique_ptr<OutputFile> CreateTempBeside(const std::u16string& target, std::u16string& tempPath) override;
+  bool Replace(const std::u16string& from, const std::u16string& to) override;
+  bool Remove(const std::u16string& path) override;
 };
 
 }  // namespace orla

@@ -85,11 +85,14 @@ std::string BuildResultsCsv(std::span<const TrackingRecord> records) {
   std::string line = csv.GetLine();
   if (!line.empty() && line.back() == ',') line.pop_back();
 
-  // Written as a text-mode stream writes it: every LF becomes CR LF.
+  // Rows end in CR LF. A line break inside a quoted field is the field's own text and stays
+  // as it is: made CR LF (or CR CR LF) it would come back changed from every reader.
   std::string out;
   out.reserve(line.size() + records.size() + 1);
+  bool inQuotes = false;
   for (const char c : line) {
-    if (c == '\n') out += '\r';
+    if (c == '"') inQuotes = !inQuotes;  // a doubled quote toggles twice
+    if (c == '\n' && !inQuotes) out += '\r';
     out += c;
   }
   return out;

@@ -43,7 +43,8 @@ std::string BuildResultsXmlText(std::span<const TrackingRecord> records);
 // The same converted to UTF-8, as it is written to the file; nullopt when the conversion fails.
 std::optional<std::string> BuildResultsXml(std::span<const TrackingRecord> records, const CodePageToUtf8& toUtf8);
 // The CSV text as written: header row and one row per record, rows separated by CR LF, no
-// line end after the last row, in the process code page.
+// line end after the last row, in the process code page. A field's own line breaks are
+// written as they are, inside its quotes.
 std::string BuildResultsCsv(std::span<const TrackingRecord> records);
 
 }  // namespace orla

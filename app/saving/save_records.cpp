@@ -2,11 +2,12 @@
 
 namespace orla {
 
-SaveOutcome SaveRecordsToFile(std::span<const TrackingRecord> records, std::string_view chosenPath,
+SaveOutcome SaveRecordsToFile(std::span<const TrackingRecord> records, std::u16string_view chosenPath,
                               const SaveServices& services) {
   if (services.files == nullptr) return SaveOutcome::Failed;
   const SaveTarget target = ChooseSaveTarget(chosenPath);
-  if (MustAskBeforeReplacing(target, services.files->Exists(target.path))) {
+  if (services.files->IsFolder(target.path)) return SaveOutcome::FolderInTheWay;
+  if (services.files->Exists(target.path)) {
     if (!services.confirmReplace || !services.confirmReplace(target.path)) return SaveOutcome::Declined;
   }
 

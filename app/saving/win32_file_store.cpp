@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace orla {
 namespace {
 
@@ -39,37 +41,45 @@ class Win32OutputFile : public OutputFile {
   HANDLE file_;
 };
 
-// The folder part of `path`, with its separator; "." for a bare name. CharNextA keeps a
-// double-byte character whose second byte is 0x5C in one piece.
-std::string FolderOf(const std::string& path) {
-  const char* folderEnd = nullptr;
-  for (const char* p = path.c_str(); *p != '\0'; p = CharNextA(p)) {
-    if (*p == '\\' || *p == '/') folderEnd = p + 1;
-  }
-  if (folderEnd == nullptr) return ".";
-  return std::string(path.c_str(), folderEnd);
+LPCWSTR Wide(const std::u16string& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
+LPCWSTR Wide(const char16_t* text) { return reinterpret_cast<LPCWSTR>(text); }
+
+// The folder part of `path`, with its separator; "." for a bare name.
+std::u16string FolderOf(const std::u16string& path) {
+  const std::size_t separator = path.find_last_of(u"\\/");
+  return separator == std::u16string::npos ? std::u16string(u".") : path.substr(0, separator + 1);
 }
 
 }  // namespace
 
-bool Win32FileStore::Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Win32FileStore::Exists(const std::u16string& path) {
+  return GetFileAttributesW(Wide(path)) != INVALID_FILE_ATTRIBUTES;
+}
 
-std::unique_ptr<OutputFile> Win32FileStore::CreateTempBeside(const std::string& target, std::string& tempPath) {
-  char name[MAX_PATH + 1] = {};
-  if (GetTempFileNameA(FolderOf(target).c_str(), "orl", 0, name) == 0) return nullptr;
-  HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool Win32FileStore::IsFolder(const std::u16string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::unique_ptr<OutputFile> Win32FileStore::CreateTempBeside(const std::u16string& target, std::u16string& tempPath) {
+  std::u16string name(MAX_PATH + 1, u'\0');
+  if (GetTempFileNameW(Wide(FolderOf(target)), Wide(u"orl"), 0, reinterpret_cast<LPWSTR>(name.data())) == 0) {
+    return nullptr;
+  }
+  name.resize(std::char_traits<char16_t>::length(name.c_str()));
+  HANDLE file = CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    DeleteFileA(name);
+    DeleteFileW(Wide(name));
     return nullptr;
   }
   tempPath = name;
   return std::make_unique<Win32OutputFile>(file);
 }
 
-bool Win32FileStore::Replace(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+bool Win32FileStore::Replace(const std::u16string& from, const std::u16string& to) {
+  return MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool Win32FileStore::Remove(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+bool Win32FileStore::Remove(const std::u16string& path) { return DeleteFileW(Wide(path)) != 0; }
 
 }  // namespace orla

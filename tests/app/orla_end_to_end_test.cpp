@@ -638,8 +638,8 @@ void CheckSavedCsv(const std::string& unixPath, const std::vector<const PatternR
 // Save As after a run of three pattern writer pages, the middle one without a result: XML
 // (the name typed without an extension gets one from the dialog) and CSV, each read back by
 // xmllint and Python; the question before a renamed file replaces an existing one, which names
-// that file, answered No and Yes; a file held open by another program, which cannot be replaced: message 27 and
-// the old file kept. No temporary file is left behind.
+// that file, answered No and Yes; a file held open by another program, which cannot be
+// replaced: message 27 and the old file kept. No temporary file is left behind.
 void TestSaveAs() {
   const std::string folder = g_folder + "/saved";
   const std::string folderDos = g_folderDos + "\\saved\\";
@@ -675,14 +675,14 @@ void TestSaveAs() {
   }
   CheckSavedXml(folder + "/results.xml", pages);
 
-  // Another program holds the file open: the save dialog's own question is answered Yes, the
-  // replace fails, the operator is told, and the old text stays.
+  // Another program holds the file open: the question is answered Yes, the replace fails, the
+  // operator is told, and the old text stays.
   std::ofstream(folder + "/held.csv", std::ios::binary) << "old";
   HANDLE held = CreateFileA((folderDos + "held.csv").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, 0, nullptr);
   CHECK(held != INVALID_HANDLE_VALUE);
   HWND dialog = SaveAs(orla, folderDos + "held.csv");
-  CHECK(orla.AnswerMessageBox(IDYES) != "<no message box>");
+  CHECK(orla.AnswerMessageBox(IDYES) == "held.csv\n\n" + Message(0x10000025));
   if (dialog != nullptr) CHECK(OrlaSession::WaitUntilClosed(dialog));
   CHECK(orla.AnswerMessageBox(IDOK) == Message(0x10000024));
   CHECK(orla.WaitUntilIdle());

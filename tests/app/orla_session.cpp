@@ -37,6 +37,14 @@ std::u16string WindowTextW(HWND window) {
   return text;
 }
 
+// A window's text in UTF-8: every character it shows, whatever the code page holds.
+std::string WindowTextUtf8(HWND window) {
+  const std::u16string text = WindowTextW(window);
+  char utf8[4096 * 3] = {};
+  WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(text.c_str()), -1, utf8, sizeof utf8, nullptr, nullptr);
+  return utf8;
+}
+
 }  // namespace
 
 HWND FindOrlaDialog(DWORD processId) {
@@ -114,6 +122,10 @@ void OrlaSession::Type(int id, const std::string& text) const {
   SendMessageA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void OrlaSession::Type(int id, const std::u16string& text) const {
+  SendMessageW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 void OrlaSession::PressEnter(int id) const {
   HWND control = Control(id);
   PostMessageW(control, WM_KEYDOWN, VK_RETURN, 1);
@@ -154,9 +166,7 @@ bool OrlaSession::CloseOneMessageBox() {
     // A message box's text is its static control 0xFFFF.
     HWND text = GetDlgItem(window, 0xFFFF);
     if (text == nullptr) continue;
-    char buffer[4096] = {};
-    SendMessageA(text, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
-    messages_.emplace_back(buffer);
+    messages_.push_back(WindowTextUtf8(text));
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     for (int i = 0; i < 100 && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(20);
     return true;
@@ -221,11 +231,10 @@ std::string OrlaSession::AnswerMessageBox(int button, int timeoutMs) {
       if (window == dialog_ || ClassOf(window) != "#32770" || !IsWindowVisible(window)) continue;
       HWND text = GetDlgItem(window, 0xFFFF);
       if (text == nullptr || GetDlgItem(window, button) == nullptr) continue;
-      char buffer[4096] = {};
-      SendMessageA(text, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+      const std::string shown = WindowTextUtf8(text);
       PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
       WaitUntilClosed(window, 5000);
-      return buffer;
+      return shown;
     }
     Sleep(50);
   }

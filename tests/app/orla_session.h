@@ -37,6 +37,8 @@ class OrlaSession {
   // Sets an edit's text as typing would; the dialog has seen the change notification when
   // this returns.
   void Type(int id, const std::string& text) const;
+  // The same with a text in UTF-16, which may hold characters the code page lacks.
+  void Type(int id, const std::u16string& text) const;
   // An Enter key press on a control, through the dialog's own message loop; returns once the
   // dialog has taken it.
   void PressEnter(int id) const;
@@ -54,7 +56,7 @@ class OrlaSession {
   bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
   // The progress window of this process, or null.
   HWND ProgressWindow() const;
-  // Texts of the message boxes closed so far, oldest first; cleared by TakeMessages.
+  // Texts of the message boxes closed so far (UTF-8), oldest first; cleared by TakeMessages.
   std::vector<std::string> TakeMessages();
 
   // Closes the dialog and waits for the process to end; its exit code, or -1.
@@ -72,7 +74,7 @@ class OrlaSession {
   // The same, waited for; null after `timeoutMs`.
   HWND WaitForDialogWith(int controlId, int timeoutMs = 20000) const;
   // Waits for a message box that has the button `button` (IDOK, IDYES, IDNO...) and presses it;
-  // returns the box's text, or "<no message box>".
+  // returns the box's text in UTF-8, or "<no message box>".
   std::string AnswerMessageBox(int button, int timeoutMs = 20000);
   // Waits until `window` is gone; false after `timeoutMs`.
   static bool WaitUntilClosed(HWND window, int timeoutMs = 20000);

@@ -27,6 +27,15 @@ inline std::string DosPath(const std::string& unixPath) {
   return text;
 }
 
+// The same in UTF-16: every character of the name, whatever the code page holds.
+inline std::u16string DosPathW(const std::string& unixPath) {
+  WCHAR* wide = wine_get_dos_file_name(unixPath.c_str());
+  if (wide == nullptr) return {};
+  std::u16string path(reinterpret_cast<const char16_t*>(wide));
+  HeapFree(GetProcessHeap(), 0, wide);
+  return path;
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;

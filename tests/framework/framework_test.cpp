@@ -359,14 +359,14 @@ void TestLifeAndInput() {
 
 // ---- files
 
-std::string g_chosenFile;
+std::u16string g_chosenFile;
 
 BOOL CALLBACK FillFileDialog(HWND window, LPARAM) {
   char name[32] = {};
   GetClassNameA(window, name, sizeof name);
   if (std::string(name) != "#32770") return TRUE;
-  SetDlgItemTextA(window, 1148, g_chosenFile.c_str());
-  SetDlgItemTextA(window, 1152, g_chosenFile.c_str());
+  SetDlgItemTextW(window, 1148, reinterpret_cast<LPCWSTR>(g_chosenFile.c_str()));
+  SetDlgItemTextW(window, 1152, reinterpret_cast<LPCWSTR>(g_chosenFile.c_str()));
   PostMessageW(window, WM_COMMAND, IDOK, 0);
   return FALSE;
 }
@@ -428,13 +428,14 @@ void TestFiles() {
   CHECK(!none.FindFile((folder + "*.xyz").c_str()));
   CHECK(!none.FindNextFile());
 
-  // The save dialog, answered by a timer inside its own loop.
-  g_chosenFile = folder + "results.xml";
-  CFileDialog dialog(FALSE, "xml", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "XML file (*.xml)|*.xml||");
+  // The save dialog, answered by a timer inside its own loop, with a name the process code
+  // page cannot spell: it comes back whole.
+  g_chosenFile = std::u16string(folder.begin(), folder.end()) + u"Итог 文件.xml";
+  CFileDialog dialog(FALSE, u"xml", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"XML file (*.xml)|*.xml||");
   const UINT_PTR timer = SetTimer(nullptr, 0, 200, AnswerFileDialog);
   CHECK(dialog.DoModal() == IDOK);
   KillTimer(nullptr, timer);
-  CHECK(dialog.GetPathName() == g_chosenFile.c_str());
+  CHECK(dialog.GetPathName() == g_chosenFile);
 
   DeleteFileA(path.c_str());
   DeleteFileA((folder + "two.lan").c_str());

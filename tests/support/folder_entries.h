@@ -25,4 +25,21 @@ inline std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
+// The same for a folder named in UTF-16; the names in UTF-8.
+inline std::vector<std::string> FolderEntries(const std::u16string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const std::u16string pattern = folder + u"*";
+  HANDLE search = FindFirstFileW(reinterpret_cast<LPCWSTR>(pattern.c_str()), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    char name[MAX_PATH * 4] = {};
+    WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, name, sizeof name, nullptr, nullptr);
+    if (std::string(name) != "." && std::string(name) != "..") names.emplace_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace orla::test

@@ -27,7 +27,7 @@ TEST(EnglishLanguageFile, LoadsCleanlyAndHoldsEveryTextThePartsShow) {
   ASSERT_TRUE(ParseLanguageCode(codeText, code));
   EXPECT_EQ(code.primary, 9);
 
-  const int shown[] = {2, 3, 4, 5, 7, 8, 11, 12, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30};
+  const int shown[] = {2, 3, 4, 5, 7, 8, 11, 12, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30, 31, 40};
   for (int id : shown) EXPECT_FALSE(GetLangTextW(id).empty()) << "message " << id;
   for (std::uint32_t key = 0x02000000; key <= 0x02000014; ++key) {
     std::u16string text;

@@ -1,4 +1,5 @@
-// The CSV line builder: quoting of one field, and rows.
+// The CSV line builder: quoting of one field, the guard against cells a spreadsheet would
+// run, and rows.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,17 @@ TEST(CsvWrite, QuoteField) {
       {"ends with blank but has more ", "\"ends with blank but has more \""},
       {"inner blanks only", "inner blanks only"},
       {"2026/12/10 09:07:12", "2026/12/10 09:07:12"},
-      {"\ttab\t", "\ttab\t"},
+      {"inner\ttab", "inner\ttab"},
       {"it's", "it's"},
+      // What a spreadsheet would run gets an apostrophe before it, inside quotes.
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"@SUM(1+1)", "\"'@SUM(1+1)\""},
+      {"+1", "\"'+1\""},
+      {"-2", "\"'-2\""},
+      {"\ttab\t", "\"'\ttab\t\""},
+      {"\r=1", "\"'\r=1\""},
+      {"a=b-c+d@e", "a=b-c+d@e"},
+      {"'quoted'", "'quoted'"},
   };
   for (const QuoteCase& c : cases) {
     SCOPED_TRACE(c.field);

@@ -219,4 +219,36 @@ TEST(ResultsReadBack, PythonCsvReadsRowsAndFields) {
             "2612100907\tSN2\t0A1B2C3D4E5\tbob\tone\\rtwo, and \"three\"\ttab\\there\x01x\n");
 }
 
+// Texts that come from whoever printed: a spreadsheet would run the first three, and the last
+// two hold line breaks. Python's csv reader gets each back, the guarded ones behind an
+// apostrophe, the line breaks unchanged; the XML keeps every text exact.
+TEST(ResultsReadBack, CellsASpreadsheetWouldRunAndLineBreaks) {
+  orla::test::TempFolder folder;
+  const TrackingRecord records[] = {
+      MakeRecord("-1", "+1", "\tx", "@SUM(1+1)", "=HYPERLINK(\"http://x\",\"y\")", "\r=1"),
+      MakeRecord("", "", "", "lf\nonly", "two\r\nlines, \"quoted\"\n", "cr\rthen lf\n"),
+  };
+  const auto csvFile = folder.path() / "result.csv";
+  const std::string csv = orla::BuildResultsCsv(records);
+  orla::test::WriteFile(csvFile, csv);
+  EXPECT_EQ(csv.find("\r\r"), std::string::npos);
+  int status = 0;
+  const std::string out = orla::test::RunCommand(
+      std::string(ORLA_PYTHON3) + " " + ORLA_READ_RESULTS_PY + " csv " + Quoted(csvFile) + " 2>&1", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(out,
+            "TimeStamp\tSerialNumber\tMACAddress\tUserName\tJobName\tDescription\n"
+            "'-1\t'+1\t'\\tx\t'@SUM(1+1)\t'=HYPERLINK(\"http://x\",\"y\")\t'\\r=1\n"
+            "\t\t\tlf\\nonly\ttwo\\r\\nlines, \"quoted\"\\n\tcr\\rthen lf\\n\n");
+
+  const auto xmlFile = folder.path() / "result.xml";
+  orla::test::WriteFile(xmlFile, *orla::BuildResultsXml(records, orla::test::Latin1ToUtf8));
+  const std::string xml = orla::test::RunCommand(
+      std::string(ORLA_PYTHON3) + " " + ORLA_READ_RESULTS_PY + " xml " + Quoted(xmlFile) + " 2>&1", status);
+  ASSERT_EQ(status, 0) << xml;
+  EXPECT_NE(xml.find("}UserName\t@SUM(1+1)\t"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("}JobName\t=HYPERLINK(\"http://x\",\"y\")\t"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("}TimeStamp\t-1\t"), std::string::npos) << xml;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// Where Save As writes, the question before replacing a renamed file, and the write through a
-// temporary file: real files in a fresh folder, with a store that fails on request.
+// Where Save As writes, the question before replacing a file, a folder in the way, and the
+// write through a temporary file: real files in a fresh folder, names in any script, with a
+// store that fails on request.
 
 #include <gtest/gtest.h>
 
@@ -9,80 +10,68 @@
 #include "saving/posix_file_store.h"
 #include "saving/save_records.h"
 #include "saving/save_target.h"
-#include "text/code_page.h"
+#include "text/utf_conversion.h"
 
 namespace {
 
 using orla::SaveForm;
 using orla::SaveOutcome;
 
+std::string U8(std::u16string_view text) { return orla::WideToUtf8String(text); }
+
 struct TargetCase {
-  const char* chosen;
+  const char16_t* chosen;
   SaveForm form;
-  const char* path;
-  bool renamed;
+  const char16_t* path;
 };
 
 TEST(SaveTarget, ExtensionOfTheFileNameDecides) {
   const TargetCase cases[] = {
-      {"C:\\out\\result.CSV", SaveForm::Csv, "C:\\out\\result.CSV", false},
-      {"C:\\out\\result.csv", SaveForm::Csv, "C:\\out\\result.csv", false},
-      {"C:\\out\\result.Xml", SaveForm::Xml, "C:\\out\\result.Xml", false},
-      {"C:\\out\\result.txt", SaveForm::Xml, "C:\\out\\result.xml", true},
-      {"C:\\out\\result.", SaveForm::Xml, "C:\\out\\result.xml", true},
-      {"C:\\out\\a.b.csv", SaveForm::Csv, "C:\\out\\a.b.csv", false},
-      {"C:\\out\\a.csv.txt", SaveForm::Xml, "C:\\out\\a.csv.xml", true},
-      {"C:\\out\\result.csvx", SaveForm::Xml, "C:\\out\\result.xml", true},
+      {u"C:\\out\\result.CSV", SaveForm::Csv, u"C:\\out\\result.CSV"},
+      {u"C:\\out\\result.csv", SaveForm::Csv, u"C:\\out\\result.csv"},
+      {u"C:\\out\\result.Xml", SaveForm::Xml, u"C:\\out\\result.Xml"},
+      {u"C:\\out\\result.txt", SaveForm::Xml, u"C:\\out\\result.xml"},
+      {u"C:\\out\\result.", SaveForm::Xml, u"C:\\out\\result.xml"},
+      {u"C:\\out\\a.b.csv", SaveForm::Csv, u"C:\\out\\a.b.csv"},
+      {u"C:\\out\\a.csv.txt", SaveForm::Xml, u"C:\\out\\a.csv.xml"},
+      {u"C:\\out\\result.csvx", SaveForm::Xml, u"C:\\out\\result.xml"},
       // A dot in a folder name is not the file's extension.
-      {"C:\\my.csv\\result", SaveForm::Xml, "C:\\my.csv\\result.xml", true},
-      {"C:\\v1.2\\result", SaveForm::Xml, "C:\\v1.2\\result.xml", true},
-      {"/tmp/v1.2/result", SaveForm::Xml, "/tmp/v1.2/result.xml", true},
-      {"C:/mixed\\dir.x/name", SaveForm::Xml, "C:/mixed\\dir.x/name.xml", true},
-      {"result", SaveForm::Xml, "result.xml", true},
-      {".csv", SaveForm::Csv, ".csv", false},
+      {u"C:\\my.csv\\result", SaveForm::Xml, u"C:\\my.csv\\result.xml"},
+      {u"C:\\v1.2\\result", SaveForm::Xml, u"C:\\v1.2\\result.xml"},
+      {u"/tmp/v1.2/result", SaveForm::Xml, u"/tmp/v1.2/result.xml"},
+      {u"C:/mixed\\dir.x/name", SaveForm::Xml, u"C:/mixed\\dir.x/name.xml"},
+      {u"result", SaveForm::Xml, u"result.xml"},
+      {u".csv", SaveForm::Csv, u".csv"},
+      // Names in any script, whatever the process code page can spell.
+      {u"Z:\\Сканы\\итог 文件.CSV", SaveForm::Csv, u"Z:\\Сканы\\итог 文件.CSV"},
+      {u"Z:\\my.scans\\Ωmega 文件", SaveForm::Xml, u"Z:\\my.scans\\Ωmega 文件.xml"},
+      {u"Z:\\Сканы\\итог.тхт", SaveForm::Xml, u"Z:\\Сканы\\итог.xml"},
   };
   for (const TargetCase& c : cases) {
-    SCOPED_TRACE(c.chosen);
+    SCOPED_TRACE(U8(c.chosen));
     const orla::SaveTarget target = orla::ChooseSaveTarget(c.chosen);
     EXPECT_EQ(target.form, c.form);
-    EXPECT_EQ(target.path, c.path);
-    EXPECT_EQ(target.renamed, c.renamed);
+    EXPECT_EQ(U8(target.path), U8(c.path));
   }
 }
 
-bool ShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-TEST(SaveTarget, DoubleByteNameWhoseSecondByteLooksLikeABackslash) {
-  const orla::LeadByteTest previous = orla::SetLeadByteTest(ShiftJisLead);
-  // "\x95\x5C" is one character; the name is "a.csv\x95\x5Cb", which has no separator in it.
-  const orla::SaveTarget target = orla::ChooseSaveTarget("C:\\d\\a.csv\x95\x5C" "b");
+TEST(SaveTarget, CharactersThatOnlyLookLikeSeparatorsOrDots) {
+  // A full-width backslash, a division slash and a full-width full stop belong to the name.
+  const orla::SaveTarget target = orla::ChooseSaveTarget(u"C:\\d\\a.csv\uFF3Cb\u2215c\uFF0Ecsv");
   EXPECT_EQ(target.form, SaveForm::Xml);
-  EXPECT_EQ(target.path, "C:\\d\\a.xml");
-  orla::SetLeadByteTest(previous);
+  EXPECT_EQ(U8(target.path), U8(u"C:\\d\\a.xml"));
 }
 
 TEST(SaveTarget, FileNameTheQuestionNames) {
   const struct {
-    const char* path;
-    const char* name;
+    const char16_t* path;
+    const char16_t* name;
   } cases[] = {
-      {"C:\\out\\r4.xml", "r4.xml"}, {"/tmp/v1.2/r4.xml", "r4.xml"}, {"C:/mixed\\dir/r4.xml", "r4.xml"},
-      {"r4.xml", "r4.xml"},           {"C:\\out\\", ""},
+      {u"C:\\out\\r4.xml", u"r4.xml"}, {u"/tmp/v1.2/r4.xml", u"r4.xml"}, {u"C:/mixed\\dir/r4.xml", u"r4.xml"},
+      {u"r4.xml", u"r4.xml"},           {u"C:\\out\\", u""},
+      {u"Z:\\Сканы\\Ωmega 文件.xml", u"Ωmega 文件.xml"}, {u"C:\\d\\a\uFF3Cb.xml", u"a\uFF3Cb.xml"},
   };
-  for (const auto& c : cases) EXPECT_EQ(orla::FileNameOf(c.path), c.name) << c.path;
-  // "\x95\x5C" is one character, not a separator.
-  const orla::LeadByteTest previous = orla::SetLeadByteTest(ShiftJisLead);
-  EXPECT_EQ(orla::FileNameOf("C:\\d\\a\x95\x5C" "b.xml"), "a\x95\x5C" "b.xml");
-  orla::SetLeadByteTest(previous);
-}
-
-TEST(SaveTarget, AskOnlyForARenamedTargetThatExists) {
-  const orla::SaveTarget renamed = orla::ChooseSaveTarget("r.txt");
-  const orla::SaveTarget kept = orla::ChooseSaveTarget("r.xml");
-  EXPECT_TRUE(orla::MustAskBeforeReplacing(renamed, true));
-  EXPECT_FALSE(orla::MustAskBeforeReplacing(renamed, false));
-  EXPECT_FALSE(orla::MustAskBeforeReplacing(kept, true));  // the save dialog asked already
-  EXPECT_FALSE(orla::MustAskBeforeReplacing(kept, false));
+  for (const auto& c : cases) EXPECT_EQ(U8(orla::FileNameOf(c.path)), U8(c.name)) << U8(c.path);
 }
 
 // A real POSIX store that fails one chosen step.
@@ -92,17 +81,17 @@ class FailingStore : public orla::PosixFileStore {
  public:
   explicit FailingStore(FailAt failAt) : failAt_(failAt) {}
 
-  std::unique_ptr<orla::OutputFile> CreateTempBeside(const std::string& target, std::string& tempPath) override {
+  std::unique_ptr<orla::OutputFile> CreateTempBeside(const std::u16string& target, std::u16string& tempPath) override {
     if (failAt_ == FailAt::Create) return nullptr;
     auto file = PosixFileStore::CreateTempBeside(target, tempPath);
     if (file) tempPaths.push_back(tempPath);
     return std::make_unique<Steered>(std::move(file), failAt_);
   }
-  bool Replace(const std::string& from, const std::string& to) override {
+  bool Replace(const std::u16string& from, const std::u16string& to) override {
     return failAt_ != FailAt::Replace && PosixFileStore::Replace(from, to);
   }
 
-  std::vector<std::string> tempPaths;
+  std::vector<std::u16string> tempPaths;
 
  private:
   class Steered : public orla::OutputFile {
@@ -134,14 +123,14 @@ TEST(WriteFileReplacing, ReplacesTheTargetOrLeavesItAsItWas) {
     orla::test::WriteFile(target, "old contents");
     FailingStore store(step);
     const std::string bytes(100000, 'n');
-    const bool ok = orla::WriteFileReplacing(store, target.string(), bytes);
+    const bool ok = orla::WriteFileReplacing(store, target.u16string(), bytes);
     EXPECT_EQ(ok, step == FailAt::Nothing);
     EXPECT_EQ(orla::test::ReadFile(target), ok ? bytes : "old contents");
     // No temporary file is left behind either way.
     EXPECT_EQ(folder.FileCount(), 1u);
     if (step != FailAt::Create) {
       ASSERT_EQ(store.tempPaths.size(), 1u);
-      EXPECT_EQ(std::filesystem::path(store.tempPaths[0]).parent_path(), folder.path());
+      EXPECT_EQ(std::filesystem::path(U8(store.tempPaths[0])).parent_path(), folder.path());
     }
   }
 }
@@ -149,7 +138,7 @@ TEST(WriteFileReplacing, ReplacesTheTargetOrLeavesItAsItWas) {
 TEST(WriteFileReplacing, MissingFolderFails) {
   orla::test::TempFolder folder;
   orla::PosixFileStore store;
-  EXPECT_FALSE(orla::WriteFileReplacing(store, (folder.path() / "no" / "result.xml").string(), "x"));
+  EXPECT_FALSE(orla::WriteFileReplacing(store, (folder.path() / "no" / "result.xml").u16string(), "x"));
   EXPECT_EQ(folder.FileCount(), 0u);
 }
 
@@ -163,14 +152,19 @@ struct SaveCase {
   const char* startsWith;   // the written file's first bytes afterwards
 };
 
+// The question comes whenever a file would be replaced, the name chosen or the one the
+// extension rule made, and names that file.
 TEST(SaveRecordsToFile, FormTargetAndQuestion) {
   const SaveCase cases[] = {
       {"result.CSV", "result.CSV", false, true, false, SaveOutcome::Saved, "TimeStamp,"},
-      {"result.Xml", "result.Xml", true, false, false, SaveOutcome::Saved, "<?xml"},
+      {"result.Xml", "result.Xml", true, true, true, SaveOutcome::Saved, "<?xml"},
+      {"result.Xml", "result.Xml", true, false, true, SaveOutcome::Declined, "old"},
       {"result.txt", "result.xml", false, false, false, SaveOutcome::Saved, "<?xml"},
       {"result.txt", "result.xml", true, true, true, SaveOutcome::Saved, "<?xml"},
       {"result.txt", "result.xml", true, false, true, SaveOutcome::Declined, "old"},
       {"result", "result.xml", true, false, true, SaveOutcome::Declined, "old"},
+      {"Итог 文件.csv", "Итог 文件.csv", false, false, false, SaveOutcome::Saved, "TimeStamp,"},
+      {"Ωmega 文件", "Ωmega 文件.xml", true, true, true, SaveOutcome::Saved, "<?xml"},
   };
   const TrackingRecord records[] = {orla::test::MakeRecord("261210090712", "S", "", "u", "j", "d"), TrackingRecord{}};
   for (const SaveCase& c : cases) {
@@ -182,15 +176,36 @@ TEST(SaveRecordsToFile, FormTargetAndQuestion) {
     orla::SaveServices services;
     services.files = &store;
     services.toUtf8 = orla::test::Latin1ToUtf8;
-    services.confirmReplace = [&](const std::string& target) {
+    services.confirmReplace = [&](const std::u16string& target) {
       asked = true;
-      EXPECT_EQ(target, (folder.path() / c.written).string());
+      EXPECT_EQ(U8(target), (folder.path() / c.written).string());
       return c.answer;
     };
-    EXPECT_EQ(orla::SaveRecordsToFile(records, (folder.path() / c.chosen).string(), services), c.outcome);
+    EXPECT_EQ(orla::SaveRecordsToFile(records, (folder.path() / c.chosen).u16string(), services), c.outcome);
     EXPECT_EQ(asked, c.asked);
     EXPECT_TRUE(orla::test::ReadFile(folder.path() / c.written).starts_with(c.startsWith));
     // Nothing is written anywhere else, and no temporary file remains.
+    EXPECT_EQ(folder.FileCount(), 1u);
+  }
+}
+
+// A folder of the target's name is no file to replace: no question, nothing written.
+TEST(SaveRecordsToFile, AFolderIsNotReplaced) {
+  const TrackingRecord records[] = {orla::test::MakeRecord("", "S", "", "u", "j", "d")};
+  for (const char* chosen : {"taken.xml", "taken.txt", "taken"}) {
+    SCOPED_TRACE(chosen);
+    orla::test::TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "taken.xml");
+    orla::PosixFileStore store;
+    bool asked = false;
+    orla::SaveServices services;
+    services.files = &store;
+    services.toUtf8 = orla::test::Latin1ToUtf8;
+    services.confirmReplace = [&](const std::u16string&) { return asked = true; };
+    EXPECT_EQ(orla::SaveRecordsToFile(records, (folder.path() / chosen).u16string(), services),
+              SaveOutcome::FolderInTheWay);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "taken.xml"));
     EXPECT_EQ(folder.FileCount(), 1u);
   }
 }
@@ -205,12 +220,13 @@ TEST(SaveRecordsToFile, FailuresAreReportedAndChangeNothing) {
   orla::SaveServices services;
   services.files = &failingWrite;
   services.toUtf8 = orla::test::Latin1ToUtf8;
-  EXPECT_EQ(orla::SaveRecordsToFile(records, target.string(), services), SaveOutcome::Failed);
+  services.confirmReplace = [](const std::u16string&) { return true; };  // the operator says Yes
+  EXPECT_EQ(orla::SaveRecordsToFile(records, target.u16string(), services), SaveOutcome::Failed);
 
   orla::PosixFileStore store;
   services.files = &store;
   services.toUtf8 = [](std::string_view) { return std::optional<std::string>(); };
-  EXPECT_EQ(orla::SaveRecordsToFile(records, target.string(), services), SaveOutcome::Failed);
+  EXPECT_EQ(orla::SaveRecordsToFile(records, target.u16string(), services), SaveOutcome::Failed);
 
   EXPECT_EQ(orla::test::ReadFile(target), "old");
   EXPECT_EQ(folder.FileCount(), 1u);

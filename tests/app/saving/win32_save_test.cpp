@@ -1,9 +1,10 @@
 // Save As on the Windows file API under Wine: the saved files byte for byte in a real folder,
-// the question before a renamed file is replaced, and failures that leave the folder as it
-// was, with no temporary file behind.
+// names the process code page cannot spell, the question before a file is replaced, a folder
+// in the way, and failures that leave the folder as it was, with no temporary file behind.
 
 #include <windows.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "text/code_page.h"
 #include "text/code_page_conversion.h"
 #include "text/process_code_page.h"
+#include "text/utf_conversion.h"
 #include "wine_check.h"
+
+extern "C" char* CDECL wine_get_unix_file_name(LPCWSTR dosName);
 
 namespace {
 
@@ -36,9 +40,11 @@ const std::vector<TrackingRecord> kRecords = {Record("alice<&>", "Report, \"fina
 
 std::optional<std::string> ToUtf8(std::string_view text) { return orla::AnsiToUtf8(text); }
 
-std::string ReadWholeFile(const std::string& path) {
+LPCWSTR Wide(const std::u16string& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
+
+std::string ReadWholeFile(const std::u16string& path) {
   std::string bytes;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "<missing>";
   char buffer[4096];
   DWORD got = 0;
@@ -47,46 +53,54 @@ std::string ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+void WriteWholeFile(const std::u16string& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
 }
 
-void RemoveTree(const std::string& folder) {
+bool IsFolder(const std::u16string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void RemoveTree(const std::u16string& folder) {
   for (const std::string& name : orla::test::FolderEntries(folder)) {
-    const std::string path = folder + name;
-    if ((GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      RemoveTree(path + "\\");
+    const std::u16string path = folder + orla::Utf8ToWideString(name);
+    if (IsFolder(path)) {
+      RemoveTree(path + u"\\");
     } else {
-      DeleteFileA(path.c_str());
+      DeleteFileW(Wide(path));
     }
   }
-  RemoveDirectoryA(folder.c_str());
+  RemoveDirectoryW(Wide(folder));
 }
 
 // A fresh folder under the temporary folder, named with a dot so that the dot rule is met too.
-std::string FreshFolder(const char* name) {
-  char base[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, base);
-  const std::string folder = std::string(base) + "orla.save" + std::to_string(GetCurrentProcessId()) + "." + name + "\\";
+std::u16string FreshFolder(const std::u16string& name) {
+  char16_t base[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, reinterpret_cast<LPWSTR>(base));
+  const std::string pid = std::to_string(GetCurrentProcessId());
+  const std::u16string folder = std::u16string(base) + u"orla.save" + std::u16string(pid.begin(), pid.end()) + u"." +
+                                name + u"\\";
   RemoveTree(folder);
-  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateDirectoryW(Wide(folder), nullptr);
   return folder;
 }
 
 struct Question {
   bool asked = false;
   bool answer = false;
-  std::string target;
+  std::u16string target;
 };
 
-orla::SaveOutcome Save(orla::FileStore& store, const std::string& chosen, Question& question) {
+orla::SaveOutcome Save(orla::FileStore& store, const std::u16string& chosen, Question& question) {
+  question.asked = false;
   orla::SaveServices services;
   services.files = &store;
   services.toUtf8 = ToUtf8;
-  services.confirmReplace = [&question](const std::string& target) {
+  services.confirmReplace = [&question](const std::u16string& target) {
     question.asked = true;
     question.target = target;
     return question.answer;
@@ -96,58 +110,93 @@ orla::SaveOutcome Save(orla::FileStore& store, const std::string& chosen, Questi
 
 void TestSavedFiles() {
   orla::Win32FileStore store;
-  const std::string folder = FreshFolder("files");
+  const std::u16string folder = FreshFolder(u"files");
   const std::string xml = *orla::BuildResultsXml(kRecords, ToUtf8);
   const std::string csv = orla::BuildResultsCsv(kRecords);
   if (GetACP() == 1252) CHECK(xml.find("caf\xC3\xA9") != std::string::npos);  // from the process code page
 
   Question question;
-  CHECK(Save(store, folder + "result.xml", question) == orla::SaveOutcome::Saved);
-  CHECK(ReadWholeFile(folder + "result.xml") == xml);
-  CHECK(Save(store, folder + "result.CSV", question) == orla::SaveOutcome::Saved);
-  CHECK(ReadWholeFile(folder + "result.CSV") == csv);
-  // The save dialog asked about a file chosen by name; no second question.
-  CHECK(Save(store, folder + "result.xml", question) == orla::SaveOutcome::Saved);
+  question.answer = true;
+  CHECK(Save(store, folder + u"result.xml", question) == orla::SaveOutcome::Saved);
   CHECK(!question.asked);
+  CHECK(ReadWholeFile(folder + u"result.xml") == xml);
+  CHECK(Save(store, folder + u"result.CSV", question) == orla::SaveOutcome::Saved);
+  CHECK(ReadWholeFile(folder + u"result.CSV") == csv);
   // A name without an extension, in a folder whose name holds dots, gets ".xml".
-  CHECK(Save(store, folder + "plain", question) == orla::SaveOutcome::Saved);
-  CHECK(ReadWholeFile(folder + "plain.xml") == xml);
+  CHECK(Save(store, folder + u"plain", question) == orla::SaveOutcome::Saved);
+  CHECK(ReadWholeFile(folder + u"plain.xml") == xml);
   const std::vector<std::string> entries = orla::test::FolderEntries(folder);
   CHECK(entries.size() == 3);
   RemoveTree(folder);
 }
 
-void TestRenamedTargetAsksFirst() {
+// A Cyrillic folder and a Greek and Chinese file name, none of which the process code page
+// holds: the files are written under those names, as Linux shows them.
+void TestNamesOutsideTheCodePage() {
   orla::Win32FileStore store;
-  const std::string folder = FreshFolder("rename");
-  WriteWholeFile(folder + "result.xml", "old");
+  const std::u16string folder = FreshFolder(u"Сканы");
+  Question question;
+  CHECK(Save(store, folder + u"Ωmega 文件.csv", question) == orla::SaveOutcome::Saved);
+  CHECK(Save(store, folder + u"итог 文件", question) == orla::SaveOutcome::Saved);
+  CHECK(ReadWholeFile(folder + u"Ωmega 文件.csv") == orla::BuildResultsCsv(kRecords));
+  CHECK(ReadWholeFile(folder + u"итог 文件.xml") == *orla::BuildResultsXml(kRecords, ToUtf8));
+  CHECK((orla::test::FolderEntries(folder) == std::vector<std::string>{"Ωmega 文件.csv", "итог 文件.xml"}));
 
-  Question no;
-  CHECK(Save(store, folder + "result.txt", no) == orla::SaveOutcome::Declined);
-  CHECK(no.asked && no.target == folder + "result.xml");
-  CHECK(ReadWholeFile(folder + "result.xml") == "old");
+  // The Unix name is the UTF-8 spelling of the same name; the C library finds the file there.
+  char* unixName = wine_get_unix_file_name(Wide(folder + u"Ωmega 文件.csv"));
+  CHECK(unixName != nullptr);
+  if (unixName != nullptr) {
+    const std::string name(unixName);
+    HeapFree(GetProcessHeap(), 0, unixName);
+    CHECK(name.ends_with("/orla.save" + std::to_string(GetCurrentProcessId()) + ".Сканы/Ωmega 文件.csv"));
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    CHECK(file != nullptr);
+    if (file != nullptr) std::fclose(file);
+  }
 
-  Question yes;
-  yes.answer = true;
-  CHECK(Save(store, folder + "result.txt", yes) == orla::SaveOutcome::Saved);
-  CHECK(yes.asked);
-  CHECK(ReadWholeFile(folder + "result.xml") == *orla::BuildResultsXml(kRecords, ToUtf8));
-  CHECK(orla::test::FolderEntries(folder).size() == 1);
+  // Replacing asks, naming the file with its own letters.
+  CHECK(Save(store, folder + u"Ωmega 文件.csv", question) == orla::SaveOutcome::Declined);
+  CHECK(question.asked && question.target == folder + u"Ωmega 文件.csv");
+  RemoveTree(folder);
+}
+
+// Every file that would be replaced is asked about, the name chosen or the one the extension
+// rule made; No leaves it as it was.
+void TestReplacingAsksFirst() {
+  orla::Win32FileStore store;
+  const std::u16string folder = FreshFolder(u"rename");
+  for (const std::u16string chosen : {u"result.txt", u"result.xml", u"result"}) {
+    WriteWholeFile(folder + u"result.xml", "old");
+    Question no;
+    CHECK(Save(store, folder + chosen, no) == orla::SaveOutcome::Declined);
+    CHECK(no.asked && no.target == folder + u"result.xml");
+    CHECK(ReadWholeFile(folder + u"result.xml") == "old");
+
+    Question yes;
+    yes.answer = true;
+    CHECK(Save(store, folder + chosen, yes) == orla::SaveOutcome::Saved);
+    CHECK(yes.asked);
+    CHECK(ReadWholeFile(folder + u"result.xml") == *orla::BuildResultsXml(kRecords, ToUtf8));
+    CHECK(orla::test::FolderEntries(folder).size() == 1);
+  }
   RemoveTree(folder);
 }
 
 void TestFailuresChangeNothing() {
   orla::Win32FileStore store;
-  const std::string folder = FreshFolder("fail");
+  const std::u16string folder = FreshFolder(u"fail");
   Question question;
+  question.answer = true;
 
-  // A folder stands where the file should go: it cannot be replaced.
-  CreateDirectoryA((folder + "taken.xml").c_str(), nullptr);
-  CHECK(Save(store, folder + "taken.xml", question) == orla::SaveOutcome::Failed);
-  CHECK((GetFileAttributesA((folder + "taken.xml").c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0);
+  // A folder stands where the file should go: it is no file to replace, and no question.
+  CreateDirectoryW(Wide(folder + u"taken.xml"), nullptr);
+  CHECK(Save(store, folder + u"taken.xml", question) == orla::SaveOutcome::FolderInTheWay);
+  CHECK(Save(store, folder + u"taken.txt", question) == orla::SaveOutcome::FolderInTheWay);
+  CHECK(!question.asked);
+  CHECK(IsFolder(folder + u"taken.xml"));
 
   // The folder does not exist.
-  CHECK(Save(store, folder + "missing\\result.xml", question) == orla::SaveOutcome::Failed);
+  CHECK(Save(store, folder + u"missing\\result.xml", question) == orla::SaveOutcome::Failed);
 
   // Nothing but the folder that was there: no temporary file is left behind.
   const std::vector<std::string> entries = orla::test::FolderEntries(folder);
@@ -171,7 +220,8 @@ void TestProcessCodePage() {
 
 int main() {
   TestSavedFiles();
-  TestRenamedTargetAsksFirst();
+  TestNamesOutsideTheCodePage();
+  TestReplacingAsksFirst();
   TestFailuresChangeNothing();
   TestProcessCodePage();
   return wine_check::Finish("win32_save_test");

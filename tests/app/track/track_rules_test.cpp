@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "text/code_page.h"
+#include "text/utf_conversion.h"
 #include "track/image_path_rule.h"
 #include "track/page_file_type.h"
 #include "track/run_records.h"
@@ -20,26 +20,46 @@ namespace {
 
 TEST(ImagePathRule, AcceptsDriveAndNetworkPathsOnly) {
   const struct {
-    const char* path;
+    const char16_t* path;
     bool accepted;
   } cases[] = {
-      {"C:\\pages\\scan.bmp", true}, {"C:/pages/scan.bmp", true}, {"\\\\server\\share\\a.tif", true},
-      {"C:\\", true},                {"scan.bmp", false},         {".\\scan.bmp", false},
-      {"C:scan.bmp", false},         {"/tmp/scan.bmp", false},    {"\\pages\\scan.bmp", false},
-      {"", false},                   {"C:", false},               {"CC\\x", false},
-      {"C\\:", false},               {"C/\\x", false},
+      {u"C:\\pages\\scan.bmp", true}, {u"C:/pages/scan.bmp", true}, {u"\\\\server\\share\\a.tif", true},
+      {u"C:\\", true},                {u"scan.bmp", false},         {u".\\scan.bmp", false},
+      {u"C:scan.bmp", false},         {u"/tmp/scan.bmp", false},    {u"\\pages\\scan.bmp", false},
+      {u"", false},                   {u"C:", false},               {u"CC\\x", false},
+      {u"C\\:", false},               {u"C/\\x", false},
+      // Names in any script, whatever the process code page holds.
+      {u"Z:\\Сканы\\page.bmp", true}, {u"Z:\\my scans\\Ωmega 文件.bmp", true}, {u"\\\\сервер\\a.tif", true},
+      // Characters that only look like separators are none.
+      {u"C\uFF1A\\x", false},            {u"C:\uFF3Cx", false},       {u"C:\u2215x", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsAcceptedImagePath(c.path), c.accepted) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(IsAcceptedImagePath(c.path), c.accepted) << WideToUtf8String(c.path);
 }
 
-TEST(ImagePathRule, TrailByteEqualToBackslashIsNoSeparator) {
-  // In a double-byte code page 0x83 0x5C is one character whose second byte looks like '\'.
-  const LeadByteTest previous = SetLeadByteTest([](unsigned char b) { return b >= 0x81 && b <= 0x9F; });
-  EXPECT_FALSE(IsAcceptedImagePath("\x83\x5C\\x"));
-  EXPECT_FALSE(IsAcceptedImagePath("X\x83\x5C"));
-  EXPECT_TRUE(IsAcceptedImagePath("C:\\\x83\x5C"));
-  SetLeadByteTest(previous);
-  EXPECT_FALSE(IsAcceptedImagePath("X\x83\x5C"));  // single-byte: a separator third, but no colon
+TEST(ImagePathRule, QuotesAroundAndUnixPaths) {
+  const struct {
+    const char16_t* field;
+    const char16_t* path;
+  } quotes[] = {
+      {u"\"Z:\\scans\\page.bmp\"", u"Z:\\scans\\page.bmp"},  // Explorer's "Copy as path"
+      {u"\"\"Z:\\a.bmp\"\"", u"\"Z:\\a.bmp\""},              // one pair only
+      {u"\"Z:\\a.bmp", u"\"Z:\\a.bmp"},                       // not a pair
+      {u"Z:\\a.bmp\"", u"Z:\\a.bmp\""},
+      {u"\"", u"\""},
+      {u"\"\"", u""},
+      {u"Z:\\\"odd\" name.bmp", u"Z:\\\"odd\" name.bmp"},
+  };
+  for (const auto& c : quotes) {
+    EXPECT_EQ(WideToUtf8String(WithoutSurroundingQuotes(c.field)), WideToUtf8String(c.path))
+        << WideToUtf8String(c.field);
+  }
+
+  EXPECT_TRUE(IsUnixAbsolutePath(u"/home/user/Сканы/page.bmp"));
+  EXPECT_TRUE(IsUnixAbsolutePath(u"/"));
+  EXPECT_FALSE(IsUnixAbsolutePath(u"home/user/page.bmp"));
+  EXPECT_FALSE(IsUnixAbsolutePath(u"\\pages\\scan.bmp"));
+  EXPECT_FALSE(IsUnixAbsolutePath(u"C:/pages/scan.bmp"));
+  EXPECT_FALSE(IsUnixAbsolutePath(u""));
 }
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
