@@ -98,19 +98,21 @@ std::vector<std::uint8_t> BuildPdf(const std::vector<PdfPage>& pages) {
     auto append = [&content](const std::string& text) { content.insert(content.end(), text.begin(), text.end()); };
     for (std::size_t i = 0; i < page.images.size(); ++i) {
       const PdfImage& image = page.images[i];
-      append("q 0 g 612 0 0 792 0 0 cm\n");
+      const std::string start = "q 0 g " + (image.placement.empty() ? "612 0 0 792 0 0" : image.placement) + " cm\n";
       if (image.inlineImage) {
-        append("BI " + ImageEntries(image) + " ID ");
         const std::vector<std::uint8_t> data = StoredData(image);
-        content.insert(content.end(), data.begin(), data.end());
-        append("\nEI Q\n");
+        for (int d = 0; d < image.drawings; ++d) {
+          append(start + "BI " + ImageEntries(image) + " ID ");
+          content.insert(content.end(), data.begin(), data.end());
+          append("\nEI Q\n");
+        }
         continue;
       }
       const int imageObject = doc.Reserve();
       doc.Stream(imageObject, "/Type /XObject /Subtype /Image " + ImageEntries(image), StoredData(image));
       const std::string name = "/Im" + std::to_string(i);
       xobjects += name + " " + std::to_string(imageObject) + " 0 R ";
-      append(name + " Do Q\n");
+      for (int d = 0; d < image.drawings; ++d) append(start + name + " Do Q\n");
     }
     if (!page.text.empty()) append("BT /F1 24 Tf 72 700 Td (" + page.text + ") Tj ET\n");
     doc.Stream(contents, "", content);

@@ -23,6 +23,11 @@ struct PdfImage {
   std::vector<std::uint8_t> data;
   PdfFilter filter = PdfFilter::None;
   bool inlineImage = false;
+  // Where the image is drawn: the matrix of a "cm" operator, e.g. "32 0 0 32 500 700"; empty
+  // draws it over the whole page.
+  std::string placement;
+  // How many times the page draws it, one after the other.
+  int drawings = 1;
 };
 
 struct PdfPage {
