@@ -16,19 +16,29 @@ struct TiffPageInfo {
   std::int32_t directoryIndex = 0;  // 0-based TIFF directory
   std::int32_t bitsPerSample = 0;   // BitsPerSample, 0 when the tag is absent
   std::string name;                 // "image%d" of the directory index
+  std::uint64_t directoryOffset = 0;  // where the directory lies in the file; 0 when not known
 };
 
 // Appends one entry per usable directory of `fileName`, in directory order, and returns how
 // many it appended (0 when the file cannot be opened). A directory without a width or length,
-// or one that cannot be read, is not listed. The caller empties the list beforehand.
-int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName);
+// or one that cannot be read, is not listed. The caller empties the list beforehand. The
+// directories are read in one pass; `progress` is told after each one, and when it asks to
+// stop the list ends there.
+int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::ReadProgress* progress = nullptr);
 
 // Reads directory `directoryIndex` of `fileName` into a new 24-bit packed bitmap owned by the
-// caller, transparent parts laid over white paper. The file is opened anew on every call.
-// 0 when the file or the directory cannot be read or the page is too large, and when
-// `progress`, told of the lines read as they come, asks to stop.
+// caller, transparent parts laid over white paper, turned as the Orientation tag says (a
+// viewer's view: orientations 5 to 8 give a page whose width is the stored length). The file
+// is opened anew on every call. 0 when the file or the directory cannot be read or the page
+// is too large, and when `progress`, told of the lines read as they come, asks to stop.
+// `damaged`, when given, says whether libtiff reported the page's data short or corrupt while
+// reading it (lines it could not decode are white).
 PackedDib LoadTiffPageAsDib(const char* fileName, std::int32_t directoryIndex,
-                            orla::ReadProgress* progress = nullptr);
+                            orla::ReadProgress* progress = nullptr, bool* damaged = nullptr);
+// The same for a page of the list ListTiffPages made, found by its directory's offset without
+// walking the directories before it.
+PackedDib LoadTiffPageAsDib(const char* fileName, const TiffPageInfo& page, orla::ReadProgress* progress = nullptr,
+                            bool* damaged = nullptr);
 
 // Turns a libtiff RGBA raster (bytes R, G, B, A per pixel, alpha already premultiplied into
 // the colours) in place into bytes B, G, R, A of the pixel laid over white paper: each colour
