@@ -101,11 +101,13 @@ std::vector<std::uint8_t> BuildPdf(const std::vector<PdfPage>& pages) {
       const std::string start = "q 0 g " + (image.placement.empty() ? "612 0 0 792 0 0" : image.placement) + " cm\n";
       if (image.inlineImage) {
         const std::vector<std::uint8_t> data = StoredData(image);
-        for (int d = 0; d < image.drawings; ++d) {
-          append(start + "BI " + ImageEntries(image) + " ID ");
+        const auto draw = [&](const std::string& at) {
+          append(at + "BI " + ImageEntries(image) + " ID ");
           content.insert(content.end(), data.begin(), data.end());
           append("\nEI Q\n");
-        }
+        };
+        for (int d = 0; d < image.drawings; ++d) draw(start);
+        for (const std::string& again : image.drawnAgainAt) draw("q 0 g " + again + " cm\n");
         continue;
       }
       const int imageObject = doc.Reserve();
@@ -113,6 +115,7 @@ std::vector<std::uint8_t> BuildPdf(const std::vector<PdfPage>& pages) {
       const std::string name = "/Im" + std::to_string(i);
       xobjects += name + " " + std::to_string(imageObject) + " 0 R ";
       for (int d = 0; d < image.drawings; ++d) append(start + name + " Do Q\n");
+      for (const std::string& again : image.drawnAgainAt) append("q 0 g " + again + " cm " + name + " Do Q\n");
     }
     if (!page.text.empty()) append("BT /F1 24 Tf 72 700 Td (" + page.text + ") Tj ET\n");
     doc.Stream(contents, "", content);

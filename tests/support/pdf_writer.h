@@ -28,6 +28,8 @@ struct PdfImage {
   std::string placement;
   // How many times the page draws it, one after the other.
   int drawings = 1;
+  // Further drawings of the same image after those, each where its "cm" matrix says.
+  std::vector<std::string> drawnAgainAt;
 };
 
 struct PdfPage {
