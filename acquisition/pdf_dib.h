@@ -9,9 +9,17 @@
 
 struct PdfDibHandle;
 
+// Why PdfDib_Open gave no handle.
+enum class PdfOpenFailure {
+  None,
+  CannotRead,     // no name, no file, or not a document the library can read
+  NeedsPassword,  // the document is encrypted and the passwords given do not open it
+};
+
 // Opens `fileName` (passwords may be null or empty; `dpi` is the display resolution). Null
-// when the name is empty or the document cannot be opened.
-PdfDibHandle* PdfDib_Open(const char* fileName, const char* ownerPassword, const char* userPassword, int dpi);
+// when the name is empty or the document cannot be opened; `failure`, when given, says why.
+PdfDibHandle* PdfDib_Open(const char* fileName, const char* ownerPassword, const char* userPassword, int dpi,
+                          PdfOpenFailure* failure = nullptr);
 // Pages of the document; 0 for a null or foreign handle.
 int PdfDib_GetPageCount(PdfDibHandle* handle);
 // The last raster image of page `page` (from 1) as an 8-bit grey bitmap, or 0 when the page

@@ -401,7 +401,42 @@ TEST(PdfDibHandle, OpenFailsForDocumentsItCannotRead) {
   const char* names[] = {nullptr, "", "/nonexistent/page.pdf", garbage.path().c_str(), empty.path().c_str()};
   for (const char* name : names) {
     SCOPED_TRACE(name == nullptr ? "null" : name);
-    EXPECT_EQ(PdfDib_Open(name, nullptr, nullptr, 600), nullptr);
+    PdfOpenFailure failure = PdfOpenFailure::None;
+    EXPECT_EQ(PdfDib_Open(name, nullptr, nullptr, 600, &failure), nullptr);
+    EXPECT_EQ(failure, PdfOpenFailure::CannotRead);
+  }
+}
+
+TEST(PdfDibHandle, TellsADocumentThatNeedsAPassword) {
+  // Encrypted by the standard security handler: with a user password the document does not
+  // open without it, and opens with it; with an owner password alone it opens as it is.
+  const std::vector<PdfPage> pages = {PdfPage{{Grey8(3, 1, {5, 6, 7})}, ""}};
+  struct Case {
+    const char* what;
+    orla::test::PdfSecurity security;
+    const char* userPassword;  // given to open it
+    PdfOpenFailure failure;
+  };
+  const Case cases[] = {
+      {"user password, none given", {"secret", "boss"}, nullptr, PdfOpenFailure::NeedsPassword},
+      {"user password, a wrong one given", {"secret", "boss"}, "guess", PdfOpenFailure::NeedsPassword},
+      {"user password given", {"secret", "boss"}, "secret", PdfOpenFailure::None},
+      {"owner password alone", {"", "boss"}, nullptr, PdfOpenFailure::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(BuildPdf(pages, c.security), ".pdf");
+    PdfOpenFailure failure = PdfOpenFailure::CannotRead;
+    PdfDibHandle* handle = PdfDib_Open(file.path().c_str(), nullptr, c.userPassword, 600, &failure);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(handle != nullptr, c.failure == PdfOpenFailure::None);
+    if (handle != nullptr) {
+      // The image's data, stored encrypted, comes out as written.
+      PackedDib dib = PdfDib_GetPageDib(handle, 1);
+      ASSERT_NE(dib, nullptr);
+      EXPECT_EQ(DibView(dib).pageRow(0)[2], 7);
+    }
+    PdfDib_Close(handle);
   }
 }
 
