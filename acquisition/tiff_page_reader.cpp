@@ -152,13 +152,15 @@ PackedDib ReadPage(TIFF* tiff, TiffDiagnostics& diagnostics, orla::ReadProgress*
 
 }  // namespace
 
-int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::ReadProgress* progress) {
+int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::ReadProgress* progress,
+                  std::int32_t* directories) {
+  if (directories != nullptr) *directories = 0;
   TiffFile tiff = OpenTiff(fileName);
   if (!tiff) return 0;
   int listed = 0;
   // One pass down the chain of directories: libtiff has read the first on opening, and every
   // read moves on to the next, also past a directory it cannot read.
-  for (std::int64_t d = 0; d <= INT32_MAX; ++d) {
+  for (std::int64_t d = 0; d < INT32_MAX; ++d) {
     if (d > 0) {
       if (TIFFLastDirectory(tiff.get()) != 0) break;
       const toff_t before = TIFFCurrentDirOffset(tiff.get());
@@ -167,10 +169,12 @@ int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::
         // that leaves libtiff where it was (a chain that loops, or no directory where the
         // chain points) ends the list.
         if (TIFFCurrentDirOffset(tiff.get()) == before) break;
+        if (directories != nullptr) *directories = static_cast<std::int32_t>(d + 1);
         if (!orla::ReadOn(progress, d + 1, 0)) break;
         continue;
       }
     }
+    if (directories != nullptr) *directories = static_cast<std::int32_t>(d + 1);
     std::uint32_t width = 0, length = 0;
     std::uint16_t bitsPerSample = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);

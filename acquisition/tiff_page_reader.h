@@ -23,8 +23,10 @@ struct TiffPageInfo {
 // many it appended (0 when the file cannot be opened). A directory without a width or length,
 // or one that cannot be read, is not listed. The caller empties the list beforehand. The
 // directories are read in one pass; `progress` is told after each one, and when it asks to
-// stop the list ends there.
-int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::ReadProgress* progress = nullptr);
+// stop the list ends there. `directories`, when given, receives the number of directories
+// walked, listed or not.
+int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::ReadProgress* progress = nullptr,
+                  std::int32_t* directories = nullptr);
 
 // Reads directory `directoryIndex` of `fileName` into a new 24-bit packed bitmap owned by the
 // caller, transparent parts laid over white paper, turned as the Orientation tag says (a

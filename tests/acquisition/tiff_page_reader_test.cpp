@@ -64,20 +64,24 @@ TEST(TiffPageList, ListsUsableDirectoriesInOrder) {
     const char* what;
     std::vector<orla::test::RawTiffDirectory> directories;
     std::vector<std::int32_t> listed;
+    std::int32_t walked;  // directories, listed or not
   };
   orla::test::RawTiffDirectory noBits = RawGreyDirectory(4, 2);
   std::erase_if(noBits.entries, [](const orla::test::RawTiffEntry& e) { return e.tag == 258; });
   const Case cases[] = {
-      {"second page of length 0", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 0)}, {0}},
+      {"second page of length 0", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 0)}, {0}, 2},
       // libtiff cannot select a directory without ImageLength; the list skips it.
-      {"middle page without a length", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 2, false), RawGreyDirectory(3, 3)}, {0, 2}},
-      {"width 0", {RawGreyDirectory(2, 2), RawGreyDirectory(0, 2), RawGreyDirectory(3, 1)}, {0, 2}},
+      {"middle page without a length", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 2, false), RawGreyDirectory(3, 3)}, {0, 2}, 3},
+      {"last page without a length", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 2, false)}, {0}, 2},
+      {"width 0", {RawGreyDirectory(2, 2), RawGreyDirectory(0, 2), RawGreyDirectory(3, 1)}, {0, 2}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFile file(BuildRawTiff(c.directories), ".tif");
     std::vector<TiffPageInfo> list;
-    EXPECT_EQ(ListTiffPages(list, file.path().c_str()), static_cast<int>(c.listed.size()));
+    std::int32_t walked = 0;
+    EXPECT_EQ(ListTiffPages(list, file.path().c_str(), nullptr, &walked), static_cast<int>(c.listed.size()));
+    EXPECT_EQ(walked, c.walked);
     ASSERT_EQ(list.size(), c.listed.size());
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].directoryIndex, c.listed[i]);
   }
@@ -94,7 +98,9 @@ TEST(TiffPageList, ListsUsableDirectoriesInOrder) {
     std::copy_n(bytes.begin() + 4, 4, bytes.end() - 4);
     TempFile file(bytes, ".tif");
     std::vector<TiffPageInfo> list;
-    EXPECT_EQ(ListTiffPages(list, file.path().c_str()), 2);
+    std::int32_t directories = 0;
+    EXPECT_EQ(ListTiffPages(list, file.path().c_str(), nullptr, &directories), 2);
+    EXPECT_EQ(directories, 2);
   }
   // The list is appended to, never emptied, and untouched when the file cannot be opened.
   std::vector<TiffPageInfo> kept(2);
@@ -113,7 +119,9 @@ TEST(TiffPageList, ListsInOnePassAndLoadsEachListedPageWhereItLies) {
   TempFile file(BuildRawTiff(directories), ".tif");
   orla::test::RecordingReadProgress progress;
   std::vector<TiffPageInfo> pages;
-  ASSERT_EQ(ListTiffPages(pages, file.path().c_str(), &progress), 39);
+  std::int32_t walked = 0;
+  ASSERT_EQ(ListTiffPages(pages, file.path().c_str(), &progress, &walked), 39);
+  EXPECT_EQ(walked, 40);
   EXPECT_EQ(progress.reports.size(), 40u);
   EXPECT_EQ(pages[7].directoryIndex, 8);
   for (const TiffPageInfo& page : pages) {
