@@ -32,6 +32,12 @@ enum MessageId : int {
   kMsgScanTransferFailed = 30,
   // The help pages could not be shown: followed by where they are.
   kMsgHelpNotOpened = 31,
+  // A page of a file could not be read: a format that receives its page number.
+  kMsgPageUnreadable = 32,
+  // A page whose image was damaged or incomplete held no tracking information.
+  kMsgPageDamaged = 33,
+  // A PDF file that opens only with a password.
+  kMsgPdfNeedsPassword = 34,
 };
 
 struct MessageKey {

@@ -68,6 +68,8 @@ class WindowlessHost final : public orla::FileRunHost {
   void ProgressToFront() override {}
   void ReportToDialog(int id) override { dialogMessages.push_back(id); }
   void ReportNothingFound() override { ++nothingFound; }
+  void ReportDamagedPage() override { ++damaged; }
+  void ReportUnreadablePage(int page) override { unreadablePages.push_back(page); }
   void FinishRun() override {
     if (++finished == cancelAfterPages) progress_.Cancel();
   }
@@ -76,6 +78,8 @@ class WindowlessHost final : public orla::FileRunHost {
 
   std::vector<int> dialogMessages;
   int nothingFound = 0;
+  int damaged = 0;
+  std::vector<int> unreadablePages;
   int finished = 0;
   int pagesShown = 0;
   // When the progress text first named a page.

@@ -55,5 +55,21 @@ TEST(EnglishLanguageFile, TheScanTransferFailureNamesThePage) {
   g_LangTable.clear();
 }
 
+// The messages of a file's pages: an unreadable page is named by its number, one integer.
+TEST(EnglishLanguageFile, ThePageMessagesOfAFileAreThereAndTheUnreadablePageIsNamed) {
+  std::ifstream file(ORLA_ENGLISH_FILE, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  ASSERT_TRUE(LoadLanguageBytes(bytes.str(), g_LangTable));
+  for (int id : {kMsgPageUnreadable, kMsgPageDamaged, kMsgPdfNeedsPassword}) {
+    EXPECT_FALSE(GetLangTextW(id).empty()) << "message " << id;
+  }
+  const std::u16string shown = FormatIntegers(GetLangTextW(kMsgPageUnreadable), {3});
+  EXPECT_NE(shown.find(u"Page 3 "), std::u16string::npos);
+  EXPECT_EQ(shown.find(u'%'), std::u16string::npos);
+  EXPECT_NE(WideToUtf8String(GetLangTextW(kMsgPdfNeedsPassword)).find("password"), std::string::npos);
+  g_LangTable.clear();
+}
+
 }  // namespace
 }  // namespace orla
