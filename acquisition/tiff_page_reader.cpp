@@ -152,50 +152,6 @@ PackedDib ReadPage(TIFF* tiff, TiffDiagnostics& diagnostics, orla::ReadProgress*
 
 }  // namespace
 
-int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::ReadProgress* progress,
-                  std::int32_t* directories) {
-  if (directories != nullptr) *directories = 0;
-  TiffFile tiff = OpenTiff(fileName);
-  if (!tiff) return 0;
-  int listed = 0;
-  // One pass down the chain of directories: libtiff has read the first on opening, and every
-  // read moves on to the next, also past a directory it cannot read.
-  for (std::int64_t d = 0; d < INT32_MAX; ++d) {
-    if (d > 0) {
-      if (TIFFLastDirectory(tiff.get()) != 0) break;
-      const toff_t before = TIFFCurrentDirOffset(tiff.get());
-      if (TIFFReadDirectory(tiff.get()) != 1) {
-        // Such a directory would report the fields of another one, and is not listed; a read
-        // that leaves libtiff where it was (a chain that loops, or no directory where the
-        // chain points) ends the list.
-        if (TIFFCurrentDirOffset(tiff.get()) == before) break;
-        if (directories != nullptr) *directories = static_cast<std::int32_t>(d + 1);
-        if (!orla::ReadOn(progress, d + 1, 0)) break;
-        continue;
-      }
-    }
-    if (directories != nullptr) *directories = static_cast<std::int32_t>(d + 1);
-    std::uint32_t width = 0, length = 0;
-    std::uint16_t bitsPerSample = 0;
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &length);
-    TIFFGetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
-    if (Side(width) != 0 && Side(length) != 0) {
-      TiffPageInfo page;
-      page.width = Side(width);
-      page.length = Side(length);
-      page.directoryIndex = static_cast<std::int32_t>(d);
-      page.bitsPerSample = bitsPerSample;
-      page.name = "image" + std::to_string(d);
-      page.directoryOffset = TIFFCurrentDirOffset(tiff.get());
-      pages.push_back(std::move(page));
-      ++listed;
-    }
-    if (!orla::ReadOn(progress, d + 1, 0)) break;
-  }
-  return listed;
-}
-
 void PremultiplyAndSwapRB(std::uint32_t* pixels, std::int32_t width, std::int32_t height) {
   if (pixels == nullptr || width <= 0 || height <= 0) return;
   auto* bytes = reinterpret_cast<std::uint8_t*>(pixels);
@@ -211,26 +167,102 @@ void PremultiplyAndSwapRB(std::uint32_t* pixels, std::int32_t width, std::int32_
   }
 }
 
-PackedDib LoadTiffPageAsDib(const char* fileName, std::int32_t directoryIndex, orla::ReadProgress* progress,
-                            bool* damaged) {
-  if (damaged != nullptr) *damaged = false;
-  if (directoryIndex < 0) return nullptr;
+struct TiffPageFile::Open {
+  // Declared first, so that it outlives the file that reports to it.
   TiffDiagnostics diagnostics;
-  TiffFile tiff = OpenTiff(fileName, &diagnostics);
-  if (!tiff) return nullptr;
-  if (TIFFSetDirectory(tiff.get(), static_cast<tdir_t>(directoryIndex)) != 1) return nullptr;
-  return ReadPage(tiff.get(), diagnostics, progress, damaged);
+  TiffFile tiff;
+  // The directory libtiff is on: the first once the file is open.
+  std::int64_t current = 0;
+};
+
+TiffPageFile::TiffPageFile(const char* fileName) : open_(std::make_unique<Open>()) {
+  open_->tiff = OpenTiff(fileName, &open_->diagnostics);
 }
 
-PackedDib LoadTiffPageAsDib(const char* fileName, const TiffPageInfo& page, orla::ReadProgress* progress,
-                            bool* damaged) {
-  if (page.directoryOffset == 0) return LoadTiffPageAsDib(fileName, page.directoryIndex, progress, damaged);
+TiffPageFile::~TiffPageFile() = default;
+
+bool TiffPageFile::ok() const { return open_->tiff != nullptr; }
+
+bool TiffPageFile::NextDirectory(bool& read) {
+  TIFF* tiff = open_->tiff.get();
+  read = false;
+  if (TIFFLastDirectory(tiff) != 0) return false;
+  const toff_t before = TIFFCurrentDirOffset(tiff);
+  read = TIFFReadDirectory(tiff) == 1;
+  // A read that leaves libtiff where it was (a chain that loops back, or no directory where
+  // the chain points) ends the chain; one that fails further on passes over a directory
+  // libtiff cannot read.
+  if (!read && TIFFCurrentDirOffset(tiff) == before) return false;
+  ++open_->current;
+  return true;
+}
+
+int TiffPageFile::ListPages(std::vector<TiffPageInfo>& pages, orla::ReadProgress* progress,
+                            std::int32_t* directories) {
+  if (directories != nullptr) *directories = 0;
+  if (!ok()) return 0;
+  TIFF* tiff = open_->tiff.get();
+  if (open_->current != 0 && TIFFSetDirectory(tiff, 0) != 1) return 0;
+  open_->current = 0;
+  int listed = 0;
+  // One pass down the chain: libtiff is on the first directory, and every read moves on to the
+  // next. A directory libtiff cannot read would report the fields of another one, and is not
+  // listed.
+  bool read = true;
+  do {
+    const std::int64_t d = open_->current;
+    if (d >= INT32_MAX) break;
+    if (directories != nullptr) *directories = static_cast<std::int32_t>(d + 1);
+    std::uint32_t width = 0, length = 0;
+    std::uint16_t bitsPerSample = 0;
+    if (read) {
+      TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+      TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &length);
+      TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
+    }
+    if (Side(width) != 0 && Side(length) != 0) {
+      TiffPageInfo page;
+      page.width = Side(width);
+      page.length = Side(length);
+      page.directoryIndex = static_cast<std::int32_t>(d);
+      page.bitsPerSample = bitsPerSample;
+      page.name = "image" + std::to_string(d);
+      pages.push_back(std::move(page));
+      ++listed;
+    }
+    if (!orla::ReadOn(progress, d + 1, 0)) break;
+  } while (NextDirectory(read));
+  return listed;
+}
+
+PackedDib TiffPageFile::LoadPage(std::int32_t directoryIndex, orla::ReadProgress* progress, bool* damaged) {
   if (damaged != nullptr) *damaged = false;
-  TiffDiagnostics diagnostics;
-  TiffFile tiff = OpenTiff(fileName, &diagnostics);
-  if (!tiff) return nullptr;
-  // Straight to the listed directory: walking the chain from its start for every page would
-  // make a file of many pages take the square of their number.
-  if (TIFFSetSubDirectory(tiff.get(), page.directoryOffset) != 1) return nullptr;
-  return ReadPage(tiff.get(), diagnostics, progress, damaged);
+  if (!ok() || directoryIndex < 0) return nullptr;
+  TIFF* tiff = open_->tiff.get();
+  // Forward from where libtiff is, back only by starting over: read in order, the pages of a
+  // file cost each the same, however many come before it.
+  if (directoryIndex < open_->current) {
+    open_->current = directoryIndex;
+    if (TIFFSetDirectory(tiff, static_cast<tdir_t>(directoryIndex)) != 1) {
+      // libtiff is somewhere it cannot tell: the next page starts over too.
+      open_->current = INT32_MAX;
+      return nullptr;
+    }
+  }
+  bool read = true;
+  while (open_->current < directoryIndex) {
+    if (!NextDirectory(read)) return nullptr;
+  }
+  if (!read) return nullptr;
+  return ReadPage(tiff, open_->diagnostics, progress, damaged);
+}
+
+int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::ReadProgress* progress,
+                  std::int32_t* directories) {
+  return TiffPageFile(fileName).ListPages(pages, progress, directories);
+}
+
+PackedDib LoadTiffPageAsDib(const char* fileName, std::int32_t directoryIndex, orla::ReadProgress* progress,
+                            bool* damaged) {
+  return TiffPageFile(fileName).LoadPage(directoryIndex, progress, damaged);
 }

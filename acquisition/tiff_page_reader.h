@@ -3,6 +3,7 @@
 // side can call it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@ struct TiffPageInfo {
   std::int32_t directoryIndex = 0;  // 0-based TIFF directory
   std::int32_t bitsPerSample = 0;   // BitsPerSample, 0 when the tag is absent
   std::string name;                 // "image%d" of the directory index
-  std::uint64_t directoryOffset = 0;  // where the directory lies in the file; 0 when not known
 };
 
 // Appends one entry per usable directory of `fileName`, in directory order, and returns how
@@ -37,10 +37,33 @@ int ListTiffPages(std::vector<TiffPageInfo>& pages, const char* fileName, orla::
 // reading it (lines it could not decode are white).
 PackedDib LoadTiffPageAsDib(const char* fileName, std::int32_t directoryIndex,
                             orla::ReadProgress* progress = nullptr, bool* damaged = nullptr);
-// The same for a page of the list ListTiffPages made, found by its directory's offset without
-// walking the directories before it.
-PackedDib LoadTiffPageAsDib(const char* fileName, const TiffPageInfo& page, orla::ReadProgress* progress = nullptr,
-                            bool* damaged = nullptr);
+
+// The same over one file kept open while its pages are listed and read in order: each page is
+// reached from the one read before it, so that in a file of thousands of pages each costs the
+// same, where opening the file anew walks the directories from the first every time.
+class TiffPageFile {
+ public:
+  explicit TiffPageFile(const char* fileName);
+  ~TiffPageFile();
+  TiffPageFile(const TiffPageFile&) = delete;
+  TiffPageFile& operator=(const TiffPageFile&) = delete;
+
+  // The file could be opened as a TIFF file.
+  bool ok() const;
+  // As ListTiffPages.
+  int ListPages(std::vector<TiffPageInfo>& pages, orla::ReadProgress* progress = nullptr,
+                std::int32_t* directories = nullptr);
+  // As LoadTiffPageAsDib; a directory before the one last read is found from the first.
+  PackedDib LoadPage(std::int32_t directoryIndex, orla::ReadProgress* progress = nullptr, bool* damaged = nullptr);
+
+ private:
+  // Moves libtiff to the next directory of the chain: false at its end; `read` says whether
+  // libtiff could read the directory it moved to.
+  bool NextDirectory(bool& read);
+
+  struct Open;
+  std::unique_ptr<Open> open_;
+};
 
 // Turns a libtiff RGBA raster (bytes R, G, B, A per pixel, alpha already premultiplied into
 // the colours) in place into bytes B, G, R, A of the pixel laid over white paper: each colour

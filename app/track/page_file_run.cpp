@@ -229,12 +229,14 @@ class FileRun {
 
   void RunTiff(const std::string& path) {
     // The window turns while the pages are listed: a file of thousands of pages takes a while.
+    // The file stays open for the run, its pages read in order.
     ProgressScope progress(host_);
+    TiffPageFile file(path.c_str());
     std::vector<TiffPageInfo> pages;
     std::int32_t directories = 0;
     {
       ReadingBar listing(progress.sink());
-      ListTiffPages(pages, path.c_str(), &listing, &directories);
+      file.ListPages(pages, &listing, &directories);
       if (CancelledWhileReading(listing)) return;
     }
     if (pages.empty()) return;
@@ -249,18 +251,19 @@ class FileRun {
       }
       if (i == pages.size()) break;
       next = directory + 1;
-      if (!ReadTiffPage(path, pages[i], directory + 1, progress.sink())) return;
+      if (!ReadTiffPage(file, directory, progress.sink())) return;
     }
   }
 
-  // False when the file ends here (a cancel).
-  bool ReadTiffPage(const std::string& path, const TiffPageInfo& listed, int pageNumber, ProgressSink* progress) {
+  // The page of TIFF directory `directory`. False when the file ends here (a cancel).
+  bool ReadTiffPage(TiffPageFile& file, std::int32_t directory, ProgressSink* progress) {
+    const int pageNumber = directory + 1;
     if (!StartReading(progress, pageNumber)) return false;
     ReadingBar bar(progress);
     CHalvoPic loaded;
     bool damaged = false;
     {
-      const OwnedBlock dib(LoadTiffPageAsDib(path.c_str(), listed, &bar, &damaged));
+      const OwnedBlock dib(file.LoadPage(directory, &bar, &damaged));
       bar.Step(kDecodedAt, kLoadedAt);
       if (dib.get() == nullptr || loaded.LoadFromDib(dib.get(), &bar) == 0) {
         if (CancelledWhileReading(bar)) return false;

@@ -110,35 +110,40 @@ TEST(TiffPageList, ListsUsableDirectoriesInOrder) {
   EXPECT_EQ(kept.size(), 5u);
 }
 
-TEST(TiffPageList, ListsInOnePassAndLoadsEachListedPageWhereItLies) {
-  // Pages are found again by their directory's place in the file, as by their number; the
-  // list tells its progress after every directory and ends where it is asked to stop.
+TEST(TiffPageList, ListsInOnePassAndReadsThePagesInOrderThroughOneOpenFile) {
+  // The pages of one open file are the pages read by their numbers, in order and out of it;
+  // the list tells its progress after every directory and ends where it is asked to stop.
   std::vector<orla::test::RawTiffDirectory> directories;
   for (std::uint32_t i = 0; i < 40; ++i) directories.push_back(RawGreyDirectory(2 + i, 3));
   directories[7] = RawGreyDirectory(4, 2, false);  // a directory libtiff cannot read
   TempFile file(BuildRawTiff(directories), ".tif");
+  TiffPageFile open(file.path().c_str());
+  ASSERT_TRUE(open.ok());
   orla::test::RecordingReadProgress progress;
   std::vector<TiffPageInfo> pages;
   std::int32_t walked = 0;
-  ASSERT_EQ(ListTiffPages(pages, file.path().c_str(), &progress, &walked), 39);
+  ASSERT_EQ(open.ListPages(pages, &progress, &walked), 39);
   EXPECT_EQ(walked, 40);
   EXPECT_EQ(progress.reports.size(), 40u);
   EXPECT_EQ(pages[7].directoryIndex, 8);
-  for (const TiffPageInfo& page : pages) {
-    SCOPED_TRACE(page.directoryIndex);
-    EXPECT_NE(page.directoryOffset, 0u);
-    FreeOnExit listed{LoadTiffPageAsDib(file.path().c_str(), page)};
-    FreeOnExit numbered{LoadTiffPageAsDib(file.path().c_str(), page.directoryIndex)};
-    ASSERT_NE(listed.block, nullptr);
-    ASSERT_NE(numbered.block, nullptr);
-    EXPECT_EQ(DibView(listed.block).header().biWidth, page.width);
-    EXPECT_TRUE(StoredBgr(DibView(listed.block)) == StoredBgr(DibView(numbered.block)));
-  }
+  const auto same = [&](std::int32_t directory) {
+    SCOPED_TRACE(directory);
+    FreeOnExit fromOpen{open.LoadPage(directory)};
+    FreeOnExit numbered{LoadTiffPageAsDib(file.path().c_str(), directory)};
+    EXPECT_EQ(fromOpen.block == nullptr, numbered.block == nullptr);
+    if (fromOpen.block == nullptr || numbered.block == nullptr) return;
+    EXPECT_EQ(DibView(fromOpen.block).header().biWidth, 2 + directory);
+    EXPECT_TRUE(StoredBgr(DibView(fromOpen.block)) == StoredBgr(DibView(numbered.block)));
+  };
+  for (const TiffPageInfo& page : pages) same(page.directoryIndex);
+  for (const std::int32_t directory : {30, 5, 7, 39, 40, 12}) same(directory);
+
   orla::test::RecordingReadProgress stopping;
   stopping.stopAt = 5;
   std::vector<TiffPageInfo> some;
-  EXPECT_EQ(ListTiffPages(some, file.path().c_str(), &stopping), 5);
+  EXPECT_EQ(open.ListPages(some, &stopping), 5);
   EXPECT_EQ(stopping.reports.size(), 5u);
+  EXPECT_FALSE(TiffPageFile("/nonexistent/page.tif").ok());
 }
 
 TEST(TiffPageReader, LaysOutRowsBottomUpAtTwentyFourBits) {

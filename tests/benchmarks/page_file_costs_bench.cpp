@@ -9,7 +9,7 @@
 //   pixels (baseline), just inside the size a page may have as a bitmap;
 // - a PDF whose one page draws one 4-megapixel image 2000 times;
 // - a TIFF file of 20000 small pages: how long before the first page is read, and the run
-//   stopped there;
+//   stopped there; and one of 5000 small pages read to its end;
 // - an A4 page at 600 and at 1200 dots per inch with a pattern on it, as a grey baseline JPEG,
 //   a colour progressive JPEG, a 24-bit BMP, and TIFF pages of one JPEG-compressed strip, of
 //   tiles of 2048 x 2048 and of one strip in three colour planes.
@@ -255,6 +255,7 @@ int main(int argc, char** argv) {
       {"PDF, one 4-megapixel image drawn 2000 times", ".pdf", PageFileType::Pdf, RepeatedImagePdf},
       {"TIFF, 20000 pages of 16 x 16, stopped after the first", ".tif", PageFileType::Tiff,
        [] { return ManyPageTiff(20000); }, 1},
+      {"TIFF, 5000 pages of 16 x 16, every page", ".tif", PageFileType::Tiff, [] { return ManyPageTiff(5000); }},
   };
   for (const int dpi : {600, 1200}) {
     const std::string a4 = "A4 " + std::to_string(dpi) + " dpi, ";
