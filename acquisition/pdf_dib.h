@@ -22,8 +22,9 @@ PdfDibHandle* PdfDib_Open(const char* fileName, const char* ownerPassword, const
                           PdfOpenFailure* failure = nullptr);
 // Pages of the document; 0 for a null or foreign handle.
 int PdfDib_GetPageCount(PdfDibHandle* handle);
-// The last raster image of page `page` (from 1) as an 8-bit grey bitmap, or 0 when the page
-// is out of range or draws no image of a supported kind. The bitmap stays owned by the handle:
+// The raster image that covers most of page `page` (from 1) as an 8-bit grey bitmap, or 0
+// when the page is out of range, draws no image, or that image is of a kind not read or too
+// large (PdfDib_PageHasNoImage tells these apart). The bitmap stays owned by the handle:
 // read it, never free it; it lives until PdfDib_ReleasePage, the next page or PdfDib_Close.
 // `progress` is told of the rows read as they come; when it asks to stop, the page ends there
 // and gives 0.
