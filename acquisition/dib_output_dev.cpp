@@ -4,8 +4,10 @@
 #include <GfxState.h>
 #include <Stream.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "packed_dib_layout.h"
 
@@ -14,6 +16,24 @@ namespace {
 std::uint8_t GreyByte(GfxGray gray) {
   const int value = static_cast<int>(colToDbl(gray) * 255.0 + 0.5);
   return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// How much of the page an image drawn now covers, in device pixels: the box around the unit
+// square the current matrix maps it to, within the page.
+double CoveredArea(const GfxState* state) {
+  const double* m = state->getCTM();
+  double left = m[4], right = m[4], top = m[5], bottom = m[5];
+  for (const auto& [u, v] : {std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{1.0, 1.0}}) {
+    const double x = m[0] * u + m[2] * v + m[4];
+    const double y = m[1] * u + m[3] * v + m[5];
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  const double width = std::min(right, state->getPageWidth()) - std::max(left, 0.0);
+  const double height = std::min(bottom, state->getPageHeight()) - std::max(top, 0.0);
+  return width > 0.0 && height > 0.0 ? width * height : 0.0;
 }
 
 }  // namespace
@@ -29,6 +49,37 @@ bool DIBOutputDev::StopCheck(void* device) {
 bool DIBOutputDev::RowRead(int row, int height) {
   if (!orla::ReadOn(m_pProgress, row + 1, height)) m_bStopped = true;
   return !m_bStopped;
+}
+
+namespace {
+
+Ref RefOf(const Object* ref) { return ref != nullptr && ref->isRef() ? ref->getRef() : Ref::INVALID(); }
+
+}  // namespace
+
+bool DIBOutputDev::CoversMoreThanKept(double area, const Object* ref) {
+  if (m_keptArea < 0.0) return true;
+  if (!(area > m_keptArea)) return false;
+  const Ref drawn = RefOf(ref);
+  if (drawn != Ref::INVALID() && drawn == m_keptRef) {
+    m_keptArea = area;
+    return false;
+  }
+  return true;
+}
+
+void DIBOutputDev::Keep(double area, const Object* ref) {
+  FreeDib();
+  m_keptArea = area;
+  m_keptRef = RefOf(ref);
+}
+
+bool DIBOutputDev::MayDecode(std::int64_t pixels) {
+  const std::int64_t largest = std::max(m_largestPixels, pixels);
+  if (m_decodedPixels > 2 * largest) return false;
+  m_decodedPixels += pixels;
+  m_largestPixels = largest;
+  return true;
 }
 
 void DIBOutputDev::FreeDib() {
@@ -93,24 +144,33 @@ void DIBOutputDev::DrawBilevel(Stream* str, int width, int height, std::uint8_t 
   if (m_bStopped) FreeDib();
 }
 
-void DIBOutputDev::drawImageMask(GfxState*, Object*, Stream* str, int width, int height, bool invert, bool,
+void DIBOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool,
                                  bool) {
   if (m_bStopped) return;
   m_bImageDrawn = true;
-  FreeDib();
+  const double area = CoveredArea(state);
+  if (!CoversMoreThanKept(area, ref) || !MayDecode(std::int64_t{width} * height)) return;
+  Keep(area, ref);
   // Without inversion a clear sample is painted with the fill colour (ink, black) and a set one
   // leaves the paper white; an inverted mask paints the set samples.
   DrawBilevel(str, width, height, invert ? 255 : 0, invert ? 0 : 255);
 }
 
-void DIBOutputDev::drawImage(GfxState*, Object*, Stream* str, int width, int height, GfxImageColorMap* colorMap,
-                             bool, const int*, bool) {
+void DIBOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                             GfxImageColorMap* colorMap, bool, const int*, bool) {
   if (m_bStopped) return;
   m_bImageDrawn = true;
-  FreeDib();
-  if (colorMap == nullptr) return;
-  const int components = colorMap->getNumPixelComps();
-  const int bits = colorMap->getBits();
+  const double area = CoveredArea(state);
+  if (!CoversMoreThanKept(area, ref)) return;
+  const int components = colorMap != nullptr ? colorMap->getNumPixelComps() : 0;
+  const int bits = colorMap != nullptr ? colorMap->getBits() : 0;
+  const bool readable = (components == 1 && bits == 1) || (components > 0 && bits == 8);
+  // The page has decoded enough: it keeps what it has.
+  if (readable && !MayDecode(std::int64_t{width} * height)) return;
+  // An image of a kind not read still takes the place of a smaller one: the page is then one
+  // whose image cannot be read, not one whose logo holds no pattern.
+  Keep(area, ref);
+  if (!readable) return;
 
   if (components == 1 && bits == 1) {
     // Through the colour map, so that a /Decode [1 0] or an indexed palette keeps its meaning.
@@ -121,7 +181,6 @@ void DIBOutputDev::drawImage(GfxState*, Object*, Stream* str, int width, int hei
     DrawBilevel(str, width, height, GreyByte(gray0), GreyByte(gray1));
     return;
   }
-  if (bits != 8) return;
 
   std::int64_t stride = 0;
   std::uint8_t* dib = NewGreyDib(width, height, stride);

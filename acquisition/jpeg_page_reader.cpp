@@ -6,6 +6,7 @@
 #include <cstring>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "packed_dib_layout.h"
 
@@ -14,6 +15,16 @@ namespace {
 struct JpegErrorManager {
   jpeg_error_mgr standard;
   std::jmp_buf jump;
+  void (*emitStandard)(j_common_ptr, int);
+  bool damaged;  // the library met data cut short or corrupt
+};
+
+// The library's progress reports, passed on to the reader's progress; a stop leaves the
+// library the way a fatal error does.
+struct JpegProgress {
+  jpeg_progress_mgr standard;
+  orla::ReadProgress* progress;
+  bool stopped;
 };
 
 // One decoding run. It lives in the frame of LoadJpegFileAsDib, outside the function that
@@ -21,6 +32,7 @@ struct JpegErrorManager {
 struct JpegSession {
   jpeg_decompress_struct decoder{};
   JpegErrorManager errors{};
+  JpegProgress progress{};
   bool created = false;
   orla::MemBlock dib = nullptr;
   std::uint8_t* bits = nullptr;  // the locked block, or null
@@ -33,6 +45,44 @@ struct JpegSession {
 void JpegErrorExit(j_common_ptr decoder) {
   (*decoder->err->output_message)(decoder);
   std::longjmp(reinterpret_cast<JpegErrorManager*>(decoder->err)->jump, 1);
+}
+
+// The warnings that say the file's data ended early or is corrupt. The library goes on past
+// them with made-up data, so the page is given, but the operator must learn that it is not
+// the image the file once held.
+bool IsDamage(int code) {
+  switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void JpegEmitMessage(j_common_ptr decoder, int level) {
+  auto* errors = reinterpret_cast<JpegErrorManager*>(decoder->err);
+  if (level < 0 && IsDamage(decoder->err->msg_code)) errors->damaged = true;
+  errors->emitStandard(decoder, level);
+}
+
+// Called by the library between rows and scans, also while jpeg_start_decompress reads every
+// scan of a progressive file, which takes as long as the decoding that follows it.
+void JpegProgressMonitor(j_common_ptr decoder) {
+  auto* monitor = reinterpret_cast<JpegProgress*>(decoder->progress);
+  const std::int64_t passes = monitor->standard.total_passes > 0 ? monitor->standard.total_passes : 1;
+  const std::int64_t limit = monitor->standard.pass_limit > 0 ? monitor->standard.pass_limit : 1;
+  const std::int64_t done = monitor->standard.completed_passes * limit + monitor->standard.pass_counter;
+  if (!orla::ReadOn(monitor->progress, done, passes * limit)) {
+    monitor->stopped = true;
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(decoder->err)->jump, 1);
+  }
 }
 
 std::int32_t DensityToPixelsPerMetre(std::uint8_t unit, std::uint16_t density) {
@@ -76,6 +126,24 @@ void StoreLine(const JSAMPLE* line, const jpeg_decompress_struct& decoder, std::
   }
 }
 
+// Bytes of the coefficient buffers the library keeps for the whole image when the file has
+// several scans (progressive files, and files whose components come in scans of their own):
+// one 64-coefficient block for every 8 x 8 samples of every component, rounded up as the
+// library rounds them.
+std::int64_t WholeImageCoefficientBytes(const jpeg_decompress_struct& decoder) {
+  if (!jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&decoder))) return 0;
+  std::int64_t bytes = 0;
+  for (int c = 0; c < decoder.num_components; ++c) {
+    const jpeg_component_info& component = decoder.comp_info[c];
+    const auto roundUp = [](std::int64_t value, std::int64_t step) {
+      return step > 0 ? (value + step - 1) / step * step : value;
+    };
+    bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+             roundUp(component.height_in_blocks, component.v_samp_factor) * std::int64_t{sizeof(JBLOCK)};
+  }
+  return bytes;
+}
+
 // Runs the decoder into session.dib. Returns on success and after a fatal error alike; the
 // caller cleans up from what the session holds. No object with a destructor lives here, since
 // longjmp would skip it.
@@ -83,14 +151,29 @@ void Decode(JpegSession& session, std::FILE* file) {
   jpeg_decompress_struct& decoder = session.decoder;
   decoder.err = jpeg_std_error(&session.errors.standard);
   session.errors.standard.error_exit = JpegErrorExit;
-  if (setjmp(session.errors.jump) != 0) return;
+  session.errors.emitStandard = session.errors.standard.emit_message;
+  session.errors.standard.emit_message = JpegEmitMessage;
+  if (setjmp(session.errors.jump) != 0) {
+    // A fatal error once the page was being decoded leaves what was decoded: a damaged page.
+    if (session.bits != nullptr) session.errors.damaged = true;
+    return;
+  }
 
   jpeg_create_decompress(&decoder);
   session.created = true;
+  if (session.progress.progress != nullptr) {
+    session.progress.standard.progress_monitor = JpegProgressMonitor;
+    decoder.progress = &session.progress.standard;
+  }
+  // The library's own memory stays within what one page may take: a few header bytes must not
+  // make it allocate gigabytes, whatever the checks below leave out.
+  decoder.mem->max_memory_to_use = static_cast<long>(orla::kMaxPageBytes);
   jpeg_stdio_src(&decoder, file);
   jpeg_read_header(&decoder, TRUE);
-  jpeg_start_decompress(&decoder);
+  jpeg_calc_output_dimensions(&decoder);
 
+  // The page the header claims is checked before anything is decoded: a page too large for a
+  // bitmap, or whose coefficient buffers would take more than such a page, is refused at once.
   const int components = decoder.output_components;
   if (components != 1 && components != 3 && components != 4) return;
   // CMYK is delivered as colour: three bytes per pixel like RGB.
@@ -100,6 +183,9 @@ void Decode(JpegSession& session, std::FILE* file) {
                            components == 1 ? 1024 : 0, layout)) {
     return;
   }
+  if (WholeImageCoefficientBytes(decoder) > orla::kMaxPageBytes) return;
+
+  jpeg_start_decompress(&decoder);
   session.dib = orla::AllocateBlock(static_cast<std::size_t>(layout.blockSize));
   if (session.dib == nullptr) return;
   session.bits = static_cast<std::uint8_t*>(orla::LockBlock(session.dib));
@@ -128,22 +214,25 @@ void Decode(JpegSession& session, std::FILE* file) {
 
 }  // namespace
 
-PackedDib LoadJpegFileAsDib(const char* fileName) {
+PackedDib LoadJpegFileAsDib(const char* fileName, orla::ReadProgress* progress, bool* damaged) {
+  if (damaged != nullptr) *damaged = false;
   if (fileName == nullptr) return nullptr;
   std::FILE* file = std::fopen(fileName, "rb");
   if (file == nullptr) return nullptr;
 
   JpegSession session;
+  session.progress.progress = progress;
   Decode(session, file);
 
   if (session.created) jpeg_destroy_decompress(&session.decoder);
   std::fclose(file);
-  if (session.bits != nullptr) {
+  if (session.bits != nullptr && !session.progress.stopped) {
     orla::UnlockBlock(session.dib);
-  } else {
-    // Refused, or the block could not be locked: nothing was written into it.
-    orla::FreeBlock(session.dib);
-    session.dib = nullptr;
+    if (damaged != nullptr) *damaged = session.errors.damaged;
+    return session.dib;
   }
-  return session.dib;
+  // Refused, stopped, or the block could not be locked: nothing is given.
+  if (session.bits != nullptr) orla::UnlockBlock(session.dib);
+  orla::FreeBlock(session.dib);
+  return nullptr;
 }

@@ -8,11 +8,12 @@ namespace orla {
 
 bool PlanPackedDib(std::int64_t width, std::int64_t height, int bitCount, std::int64_t paletteBytes,
                    PackedDibLayout& layout) {
-  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX || bitCount <= 0) return false;
-  const std::int64_t stride = DibStride(bitCount, width);
-  if (stride > kMaxPageBytes / height) return false;
-  layout.stride = stride;
-  layout.pixelBytes = stride * height;
+  if (width > INT32_MAX || height > INT32_MAX) return false;
+  // The raster image's own bound: a page planned here is never one it then refuses to load.
+  const std::int64_t pixelBytes = PageBytes(bitCount, width, height);
+  if (pixelBytes < 0) return false;
+  layout.stride = DibStride(bitCount, width);
+  layout.pixelBytes = pixelBytes;
   layout.blockSize = layout.pixelBytes + 40 + paletteBytes;
   return true;
 }

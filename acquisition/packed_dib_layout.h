@@ -17,7 +17,8 @@ struct PackedDibLayout {
 
 // Geometry of a bottom-up bitmap of `width` x `height` pixels at `bitCount` bits per pixel,
 // with `paletteBytes` of palette after the header. False when a side is not positive or the
-// rows would exceed kMaxPageBytes: such an image gives no bitmap rather than a short one.
+// page is larger than PageBytes allows, the bound CHalvoPic::LoadFromDib holds it to: such an
+// image gives no bitmap rather than a short one, and is refused before it is decoded.
 bool PlanPackedDib(std::int64_t width, std::int64_t height, int bitCount, std::int64_t paletteBytes,
                    PackedDibLayout& layout);
 

@@ -1,5 +1,6 @@
 #include "pdf_dib.h"
 
+#include <ErrorCodes.h>
 #include <GlobalParams.h>
 
 #include <optional>
@@ -37,7 +38,9 @@ bool IsValid(const PdfDibHandle* handle) { return handle != nullptr && handle->m
 
 }  // namespace
 
-PdfDibHandle* PdfDib_Open(const char* fileName, const char* ownerPassword, const char* userPassword, int dpi) {
+PdfDibHandle* PdfDib_Open(const char* fileName, const char* ownerPassword, const char* userPassword, int dpi,
+                          PdfOpenFailure* failure) {
+  if (failure != nullptr) *failure = PdfOpenFailure::CannotRead;
   if (fileName == nullptr || *fileName == '\0') return nullptr;
   auto handle = std::make_unique<PdfDibHandle>();
   handle->dpi = dpi;
@@ -45,11 +48,13 @@ PdfDibHandle* PdfDib_Open(const char* fileName, const char* ownerPassword, const
   handle->document = std::make_unique<PDFDoc>(std::make_unique<GooString>(fileName), Password(ownerPassword),
                                               Password(userPassword));
   if (!handle->document->isOk()) {
+    if (failure != nullptr && handle->document->getErrorCode() == errEncrypted) *failure = PdfOpenFailure::NeedsPassword;
     handle->document.reset();
     ReleaseGlobalParams();
     return nullptr;
   }
   handle->fileName = handle->document->getFileName();
+  if (failure != nullptr) *failure = PdfOpenFailure::None;
   return handle.release();
 }
 

@@ -64,12 +64,17 @@ class DialogFileRunHost final : public orla::FileRunHost {
     dialog_.SetForegroundWindow();
     orla::ShowErrorMessage(id, dialog_.m_hWnd);
   }
-  void ReportNothingFound() override {
-    orla::ShowErrorMessage(orla::kMsgNothingFound, progress_ ? progress_->m_hWnd : dialog_.m_hWnd);
+  void ReportNothingFound() override { orla::ShowErrorMessage(orla::kMsgNothingFound, PageMessageOwner()); }
+  void ReportDamagedPage() override { orla::ShowErrorMessage(orla::kMsgPageDamaged, PageMessageOwner()); }
+  void ReportUnreadablePage(int page) override {
+    orla::ShowErrorMessage(orla::kMsgPageUnreadable, PageMessageOwner(), {page});
   }
   void FinishRun() override { dialog_.FinishRun(); }
 
  private:
+  // A page's message is owned by the progress window while the file is read.
+  HWND PageMessageOwner() const { return progress_ ? progress_->m_hWnd : dialog_.m_hWnd; }
+
   CORLADlg& dialog_;
   const CString pageFormat_;
   const CString title_;

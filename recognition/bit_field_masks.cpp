@@ -32,17 +32,21 @@ bool MasksFollowHeader(const BmpInfoHeader& header) {
   return HasChannelMasks(header) && header.biSize < sizeof(BmpInfoHeader) + kChannelMaskBytes;
 }
 
-void ReadByChannelMasks(CHalvoPic& pic, const ChannelMasks& masks) {
-  const auto each = [&pic](std::size_t bytesPerPixel, auto repack) {
-    for (const CHalvoPic::Row& row : pic.rows) {
-      for (std::int32_t x = 0; x < pic.width; ++x) repack(row.get() + static_cast<std::size_t>(x) * bytesPerPixel);
+bool ReadByChannelMasks(CHalvoPic& pic, const ChannelMasks& masks, ReadProgress* progress) {
+  const auto each = [&pic, progress](std::size_t bytesPerPixel, auto repack) {
+    const auto rows = static_cast<std::int64_t>(pic.rows.size());
+    for (std::int64_t y = 0; y < rows; ++y) {
+      std::uint8_t* row = pic.rows[static_cast<std::size_t>(y)].get();
+      for (std::int32_t x = 0; x < pic.width; ++x) repack(row + static_cast<std::size_t>(x) * bytesPerPixel);
+      if (!ReadOn(progress, y + 1, rows)) return false;
     }
+    return true;
   };
   if (pic.bitsPerPixel == 16) {
     if (masks == kMasks555) {
       pic.infoHeader.biCompression = kBmpRgb;
     } else if (!(masks == kMasks565)) {
-      each(2, [&masks](std::uint8_t* p) {
+      return each(2, [&masks](std::uint8_t* p) {
         const std::uint32_t v = p[0] | (p[1] << 8);
         const std::uint32_t word =
             (Channel(v, masks.red, 5) << 11) | (Channel(v, masks.green, 6) << 5) | Channel(v, masks.blue, 5);
@@ -50,18 +54,19 @@ void ReadByChannelMasks(CHalvoPic& pic, const ChannelMasks& masks) {
         p[1] = static_cast<std::uint8_t>(word >> 8);
       });
     }
-    return;
+    return true;
   }
-  if (!(masks == kMasksBgr)) {
-    each(4, [&masks](std::uint8_t* p) {
+  if (!(masks == kMasksBgr) && !each(4, [&masks](std::uint8_t* p) {
       const std::uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
       p[0] = static_cast<std::uint8_t>(Channel(v, masks.blue, 8));
       p[1] = static_cast<std::uint8_t>(Channel(v, masks.green, 8));
       p[2] = static_cast<std::uint8_t>(Channel(v, masks.red, 8));
       p[3] = 0;
-    });
+    })) {
+    return false;
   }
   pic.infoHeader.biCompression = kBmpRgb;
+  return true;
 }
 
 }  // namespace orla

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bitmap_headers.h"
+#include "read_progress.h"
 
 class CHalvoPic;
 
@@ -30,7 +31,8 @@ bool MasksFollowHeader(const BmpInfoHeader& header);
 // Brings bit-field rows into the layouts the grey conversion reads: 16-bit words as 5-6-5
 // (biCompression not 0) or 5-5-5 (0), 32-bit pixels as the bytes blue, green, red and one
 // unused. Rows already in one of these layouts are kept as they are, so their grey values are
-// those of the plain bitmaps.
-void ReadByChannelMasks(CHalvoPic& pic, const ChannelMasks& masks);
+// those of the plain bitmaps. The rows repacked are reported to `progress`; false, with the
+// page left half repacked, when it asks to stop.
+bool ReadByChannelMasks(CHalvoPic& pic, const ChannelMasks& masks, ReadProgress* progress = nullptr);
 
 }  // namespace orla

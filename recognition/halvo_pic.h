@@ -28,8 +28,9 @@ class CHalvoPic {
 
   // 1 when loaded, 0 when the file cannot be opened or is not an uncompressed bottom-up BMP
   // of a sane size. A file that ends early still gives 1, the missing rows white, unless it
-  // holds almost none of the rows of a large page.
-  int LoadBmpFile(std::string path);
+  // holds almost none of the rows of a large page. With a `progress`, the rows read are
+  // reported to it, and 0 (no rows kept) when it asks to stop.
+  int LoadBmpFile(std::string path, orla::ReadProgress* progress = nullptr);
   // 1 when loaded, 0 when the block cannot be locked or its contents do not fit in it. With a
   // `progress`, the rows copied are reported to it, and 0 (no rows kept) when it asks to stop.
   int LoadFromDib(PackedDib dib, orla::ReadProgress* progress = nullptr);

@@ -39,7 +39,7 @@ bool IsCompressed(std::uint32_t compression) {
 
 }  // namespace
 
-int CHalvoPic::LoadBmpFile(std::string path) {
+int CHalvoPic::LoadBmpFile(std::string path, orla::ReadProgress* progress) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) return 0;
 
@@ -94,23 +94,33 @@ int CHalvoPic::LoadBmpFile(std::string path) {
   if (dpiX < 300) dpiX = width <= 4000 ? 300 : 600;
   if (dpiY < 300) dpiY = height <= 4000 ? 300 : 600;
 
-  // Rows missing at the end of a short file stay white, so the page is always whole.
-  if (!AllocateRows(0xFF)) return 0;
+  // Rows missing at the end of a short file are white, so the page is always whole. The rows
+  // read are written whole, so only the missing ones are filled.
+  if (!ReserveRows(static_cast<std::size_t>(height))) return 0;
+  std::int32_t missing = height;  // rows 0 .. missing - 1 (the top of the page) are not read
   if (std::fseek(file.get(), static_cast<long>(pixelOffset), SEEK_SET) == 0) {
+    const auto lineBytes = static_cast<std::size_t>(stride);
     for (std::int32_t y = height - 1; y >= 0; --y) {
-      const std::size_t got = std::fread(rows[y].get(), 1,
-                                         static_cast<std::size_t>(stride), file.get());
-      if (got < static_cast<std::size_t>(stride)) {
-        std::memset(rows[y].get() + got, 0xFF, static_cast<std::size_t>(stride) - got);
+      const std::size_t got = std::fread(rows[y].get(), 1, lineBytes, file.get());
+      if (got < lineBytes) {
+        std::memset(rows[y].get() + got, 0xFF, lineBytes - got);
+        missing = y;
         break;
+      }
+      missing = y;
+      if (!orla::ReadOn(progress, height - y, height)) {
+        Free();
+        return 0;
       }
     }
   }
+  for (std::int32_t y = 0; y < missing; ++y) std::memset(rows[y].get(), 0xFF, static_cast<std::size_t>(stride));
   // A file too short for its masks has no rows either: its white page stays white.
   orla::ChannelMasks masks;
   if (orla::HasChannelMasks(newInfoHeader) && std::fseek(file.get(), static_cast<long>(kHeadersSize), SEEK_SET) == 0 &&
-      std::fread(&masks, 1, sizeof masks, file.get()) == sizeof masks) {
-    orla::ReadByChannelMasks(*this, masks);
+      std::fread(&masks, 1, sizeof masks, file.get()) == sizeof masks && !orla::ReadByChannelMasks(*this, masks, progress)) {
+    Free();
+    return 0;
   }
   empty = 0;
   return 1;

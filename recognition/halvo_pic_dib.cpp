@@ -75,7 +75,10 @@ int CHalvoPic::LoadFromDib(PackedDib dib, orla::ReadProgress* progress) {
   if (orla::HasChannelMasks(header)) {
     orla::ChannelMasks masks;
     std::memcpy(&masks, bytes + sizeof(BmpInfoHeader), sizeof masks);
-    orla::ReadByChannelMasks(*this, masks);
+    if (!orla::ReadByChannelMasks(*this, masks, progress)) {
+      Free();
+      return 0;
+    }
   }
   empty = 0;
   return 1;

@@ -32,8 +32,14 @@ enum MessageId : int {
   kMsgScanTransferFailed = 30,
   // The help pages could not be shown: followed by where they are.
   kMsgHelpNotOpened = 31,
+  // A page of a file could not be read: a format that receives its page number.
+  kMsgPageUnreadable = 32,
+  // A page whose image was damaged or incomplete held no tracking information.
+  kMsgPageDamaged = 33,
+  // A PDF file that opens only with a password.
+  kMsgPdfNeedsPassword = 34,
   // Save As names a folder: it cannot be replaced by the results. Follows the folder's name.
-  kMsgFolderNotReplaced = 40,
+  kMsgFolderNotReplaced = 35,
 };
 
 struct MessageKey {

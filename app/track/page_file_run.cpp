@@ -113,9 +113,9 @@ class FileRun {
     return converted.rows.empty() ? nullptr : &converted;
   }
 
-  // A page of a TIFF or PDF file is about to be read: the window names it, from an empty bar.
-  // A Cancel the window took after the last page's recognizer had looked for it (as its bar
-  // went to 100) ends the file here, where clearing the window would forget it.
+  // A page of the file is about to be read: the window names it, from an empty bar. A Cancel
+  // the window took after the last page's recognizer had looked for it (as its bar went to
+  // 100) ends the file here, where clearing the window would forget it.
   bool StartReading(ProgressSink* progress, int pageNumber) {
     if (ProgressAlive(progress) && progress->Cancelled()) {
       cancelled_ = true;
@@ -132,90 +132,158 @@ class FileRun {
     return cancelled_;
   }
 
-  void NothingFound(bool multiPage) {
-    records_.push_back(TrackingRecord{});
-    if (multiPage) host_.ProgressToFront();
-    host_.ReportNothingFound();
+  // A page is finished: its record is the last in the list, or (when the recognizer found
+  // nothing) is appended now. The pages before it that could not be read, while no page of
+  // the file was finished, take their places ahead of it.
+  void Finished(std::size_t firstRecordOfPage) {
+    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(firstRecordOfPage), unreadBefore_, TrackingRecord{});
+    unreadBefore_ = 0;
+    ++finished_;
+    host_.FinishRun();
   }
 
-  // P2-P6 for one page; `multiPage` for TIFF and PDF files. A cancel sets cancelled_, which
-  // ends the file.
-  void RecognizePage(CHalvoPic& page, int pageNumber, ProgressSink* progress, bool multiPage) {
+  void NothingFound(bool multiPage, bool damaged) {
+    records_.push_back(TrackingRecord{});
+    if (multiPage) host_.ProgressToFront();
+    // Where the reader found the data cut short or corrupt, a page without a record is no page
+    // without tracking information: the operator must learn that the image was not whole.
+    if (damaged) {
+      host_.ReportDamagedPage();
+    } else {
+      host_.ReportNothingFound();
+    }
+  }
+
+  // A page of a TIFF or PDF file that cannot be read is named, and the file goes on with its
+  // next page. It keeps its place with an empty record, as a page without tracking
+  // information; while no page of the file has been finished its record waits, so that a file
+  // of which no page can be read leaves the list as it was.
+  void Unreadable(int pageNumber) {
+    host_.ProgressToFront();
+    host_.ReportUnreadablePage(pageNumber);
+    reported_ = true;
+    if (finished_ == 0) {
+      ++unreadBefore_;
+      return;
+    }
+    records_.push_back(TrackingRecord{});
+    host_.FinishRun();
+  }
+
+  // P2-P6 for one page; `multiPage` for TIFF and PDF files, `damaged` when the reader found the
+  // page's data cut short or corrupt. A cancel sets cancelled_, which ends the file.
+  void RecognizePage(CHalvoPic& page, int pageNumber, ProgressSink* progress, bool multiPage, bool damaged) {
     page.progress = progress;
     page.pageNumber = pageNumber;
     ++pagesRead_;
-    if (!multiPage) host_.ShowPageText(pageNumber);
+    const std::size_t firstRecordOfPage = records_.size();
     const RecognizeResult result = recognizer_.Recognize(&page, 0);
     if (!multiPage) host_.ProgressToFront();
     if (result == kRecognizeCancelled) {
       cancelled_ = true;
       return;
     }
-    if (result == kRecognizeNothingFound) NothingFound(multiPage);
-    host_.FinishRun();
+    if (result == kRecognizeNothingFound) NothingFound(multiPage, damaged);
+    Finished(firstRecordOfPage);
   }
 
   // A PDF page of text or vector drawing alone has no image to search: it is a page without
   // tracking information, like a blank scan, and keeps its place among the file's pages.
   void PageWithoutImage() {
     ++pagesRead_;
-    NothingFound(true);
-    host_.FinishRun();
+    const std::size_t firstRecordOfPage = records_.size();
+    NothingFound(true, false);
+    Finished(firstRecordOfPage);
   }
 
-  void RunSinglePage(CHalvoPic& loaded) {
-    CHalvoPic converted;
-    CHalvoPic* page = GreyPage(loaded, converted);
-    if (page == nullptr) return;
-    ProgressScope progress(host_);
-    RecognizePage(*page, 1, progress.sink(), false);
-  }
-
+  // The progress window is open before a page is read, so that Cancel acts while a large one
+  // is decoded; for a BMP or JPEG file it is brought to the front once the page is recognized.
   void RunBmp(const std::string& path) {
+    ProgressScope progress(host_);
+    if (!StartReading(progress.sink(), 1)) return;
+    ReadingBar bar(progress.sink());
     CHalvoPic loaded;
-    if (loaded.LoadBmpFile(path) == 0) return;
-    RunSinglePage(loaded);
+    if (loaded.LoadBmpFile(path, &bar) == 0) {
+      CancelledWhileReading(bar);
+      return;
+    }
+    RecognizeRead(loaded, bar, 1, progress.sink(), false, false);
   }
 
   void RunJpeg(const std::string& path) {
+    ProgressScope progress(host_);
+    if (!StartReading(progress.sink(), 1)) return;
+    ReadingBar bar(progress.sink());
     CHalvoPic loaded;
+    bool damaged = false;
     {
-      const OwnedBlock dib(LoadJpegFileAsDib(path.c_str()));
-      if (dib.get() == nullptr || loaded.LoadFromDib(dib.get()) == 0) return;
+      const OwnedBlock dib(LoadJpegFileAsDib(path.c_str(), &bar, &damaged));
+      bar.Step(kDecodedAt, kLoadedAt);
+      if (dib.get() == nullptr || loaded.LoadFromDib(dib.get(), &bar) == 0) {
+        CancelledWhileReading(bar);
+        return;
+      }
     }
-    RunSinglePage(loaded);
+    RecognizeRead(loaded, bar, 1, progress.sink(), false, damaged);
   }
 
   void RunTiff(const std::string& path) {
-    std::vector<TiffPageInfo> pages;
-    if (ListTiffPages(pages, path.c_str()) <= 0 || pages.empty()) return;
+    // The window turns while the pages are listed: a file of thousands of pages takes a while.
+    // The file stays open for the run, its pages read in order.
     ProgressScope progress(host_);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      const int pageNumber = static_cast<int>(i) + 1;
-      if (!StartReading(progress.sink(), pageNumber)) return;
-      ReadingBar bar(progress.sink());
-      CHalvoPic loaded;
-      {
-        const OwnedBlock dib(LoadTiffPageAsDib(path.c_str(), pages[i].directoryIndex, &bar));
-        if (dib.get() == nullptr) {
-          if (CancelledWhileReading(bar)) return;
-          host_.ReportToDialog(kMsgUnsupportedFile);
-          reported_ = true;
-          return;
-        }
-        bar.Step(kDecodedAt, kLoadedAt);
-        if (loaded.LoadFromDib(dib.get(), &bar) == 0) {
-          if (CancelledWhileReading(bar)) return;
-          continue;
-        }
+    TiffPageFile file(path.c_str());
+    std::vector<TiffPageInfo> pages;
+    std::int32_t directories = 0;
+    {
+      ReadingBar listing(progress.sink());
+      file.ListPages(pages, &listing, &directories);
+      if (CancelledWhileReading(listing)) return;
+    }
+    if (pages.empty()) return;
+    // Pages are numbered by their directories, as a viewer numbers them: a directory that is
+    // not listed (no size, or one libtiff cannot read) is a page that cannot be read.
+    std::int32_t next = 0;
+    for (std::size_t i = 0; i <= pages.size(); ++i) {
+      const std::int32_t directory = i < pages.size() ? pages[i].directoryIndex : directories;
+      for (; next < directory; ++next) {
+        if (!StartReading(progress.sink(), next + 1)) return;
+        Unreadable(next + 1);
       }
-      if (!RecognizeRead(loaded, bar, pageNumber, progress.sink())) return;
+      if (i == pages.size()) break;
+      next = directory + 1;
+      if (!ReadTiffPage(file, directory, progress.sink())) return;
     }
   }
 
+  // The page of TIFF directory `directory`. False when the file ends here (a cancel).
+  bool ReadTiffPage(TiffPageFile& file, std::int32_t directory, ProgressSink* progress) {
+    const int pageNumber = directory + 1;
+    if (!StartReading(progress, pageNumber)) return false;
+    ReadingBar bar(progress);
+    CHalvoPic loaded;
+    bool damaged = false;
+    {
+      const OwnedBlock dib(file.LoadPage(directory, &bar, &damaged));
+      bar.Step(kDecodedAt, kLoadedAt);
+      if (dib.get() == nullptr || loaded.LoadFromDib(dib.get(), &bar) == 0) {
+        if (CancelledWhileReading(bar)) return false;
+        Unreadable(pageNumber);
+        return true;
+      }
+    }
+    return RecognizeRead(loaded, bar, pageNumber, progress, true, damaged);
+  }
+
   void RunPdf(const std::string& path) {
-    PdfDibHandle* document = PdfDib_Open(path.c_str(), nullptr, nullptr, 600);
-    if (document == nullptr) return;
+    PdfOpenFailure failure = PdfOpenFailure::None;
+    PdfDibHandle* document = PdfDib_Open(path.c_str(), nullptr, nullptr, 600, &failure);
+    if (document == nullptr) {
+      if (failure == PdfOpenFailure::NeedsPassword) {
+        host_.ReportToDialog(kMsgPdfNeedsPassword);
+        reported_ = true;
+      }
+      return;
+    }
     struct Closer {
       PdfDibHandle* handle;
       ~Closer() { PdfDib_Close(handle); }
@@ -228,8 +296,12 @@ class FileRun {
       const PackedDib dib = PdfDib_GetPageDib(document, p, &bar);
       if (dib == nullptr) {
         if (CancelledWhileReading(bar)) return;
-        // A page whose image is of a kind not read is skipped.
-        if (PdfDib_PageHasNoImage(document) != 0) PageWithoutImage();
+        if (PdfDib_PageHasNoImage(document) != 0) {
+          PageWithoutImage();
+        } else {
+          // Its image is of a kind not read, too large, or could not be decoded.
+          Unreadable(p);
+        }
         continue;
       }
       CHalvoPic loaded;
@@ -238,21 +310,27 @@ class FileRun {
       PdfDib_ReleasePage(document);
       if (loadedOk == 0) {
         if (CancelledWhileReading(bar)) return;
+        Unreadable(p);
         continue;
       }
-      if (!RecognizeRead(loaded, bar, p, progress.sink())) return;
+      if (!RecognizeRead(loaded, bar, p, progress.sink(), true, false)) return;
     }
   }
 
-  // The rest of a loaded page of a TIFF or PDF file: made grey, then recognized. False when
-  // the file ends here (a cancel).
-  bool RecognizeRead(CHalvoPic& loaded, ReadingBar& bar, int pageNumber, ProgressSink* progress) {
+  // The rest of a loaded page: made grey, then recognized. A page that cannot be made grey is
+  // a page that cannot be read. False when the file ends here (a cancel).
+  bool RecognizeRead(CHalvoPic& loaded, ReadingBar& bar, int pageNumber, ProgressSink* progress, bool multiPage,
+                     bool damaged) {
     CHalvoPic converted;
     bar.Step(kLoadedAt, kReadAt);
     CHalvoPic* page = GreyPage(loaded, converted, &bar);
-    if (page == nullptr) return !CancelledWhileReading(bar);
+    if (page == nullptr) {
+      if (CancelledWhileReading(bar)) return false;
+      if (multiPage) Unreadable(pageNumber);
+      return true;
+    }
     bar.Finish();
-    RecognizePage(*page, pageNumber, progress, true);
+    RecognizePage(*page, pageNumber, progress, multiPage, damaged);
     return !cancelled_;
   }
 
@@ -260,6 +338,9 @@ class FileRun {
   std::vector<TrackingRecord>& records_;
   FileRunHost& host_;
   int pagesRead_ = 0;
+  // Pages whose records are in the list, and pages that could not be read before the first.
+  int finished_ = 0;
+  std::size_t unreadBefore_ = 0;
   bool cancelled_ = false;
   bool reported_ = false;
 };

@@ -9,6 +9,7 @@
 #include "halvo_pic.h"
 #include "jpeg_page_reader.h"
 #include "jpeg_writer.h"
+#include "recording_read_progress.h"
 
 namespace {
 
@@ -175,10 +176,10 @@ std::vector<std::uint8_t> WithBadFinalMarker(std::vector<std::uint8_t> bytes) {
   return bytes;
 }
 
-// The same file with other sides written into its frame header.
+// The same file with other sides written into its frame header (baseline or progressive).
 std::vector<std::uint8_t> WithSides(std::vector<std::uint8_t> bytes, std::uint16_t width, std::uint16_t height) {
   for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
       bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
       bytes[i + 6] = static_cast<std::uint8_t>(height);
       bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
@@ -233,6 +234,114 @@ TEST(JpegPageReader, ReturnsNothingOrWhatWasDecodedOnFailure) {
   }
   EXPECT_EQ(LoadJpegFileAsDib("/nonexistent/page.jpg"), nullptr);
   EXPECT_EQ(LoadJpegFileAsDib(nullptr), nullptr);
+}
+
+TEST(JpegPageReader, RefusesAClaimedPageTooLargeBeforeDecodingAnything) {
+  // A few hundred bytes whose frame header claims a page: refused at once when the page, or
+  // the coefficients the library would keep for all of a progressive file's scans, would take
+  // more than a page may. The reader is told of no decoding at all.
+  const auto tiny = [](JpegKind kind, bool progressive) {
+    JpegSpec spec = Flat(kind, 8, 8, std::vector<std::uint8_t>(orla::test::JpegComponents(kind), 200));
+    spec.progressive = progressive;
+    spec.quality = 50;
+    return EncodeJpeg(spec);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"progressive grey, 65000 x 65000", WithSides(tiny(JpegKind::Grey, true), 65000, 65000)},
+      {"progressive colour, 65000 x 65000", WithSides(tiny(JpegKind::Rgb, true), 65000, 65000)},
+      // The page itself would fit (26000 x 26000 at 24 bits), its 5.4 GB of coefficients not.
+      {"progressive CMYK, 26000 x 26000", WithSides(tiny(JpegKind::Cmyk, true), 26000, 26000)},
+      // Just past the raster image's bound once its row table is counted: the reader refuses
+      // what the loader would refuse, and does not decode it first.
+      {"baseline grey, 46340 x 46340", WithSides(tiny(JpegKind::Grey, false), 46340, 46340)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_LT(c.bytes.size(), 1000u);
+    const std::size_t before = orla::LiveBlockCount();
+    orla::test::RecordingReadProgress progress;
+    TempFile file(c.bytes, ".jpg");
+    EXPECT_EQ(LoadJpegFileAsDib(file.path().c_str(), &progress), nullptr);
+    EXPECT_TRUE(progress.reports.empty());
+    EXPECT_EQ(orla::LiveBlockCount(), before);
+  }
+}
+
+TEST(JpegPageReader, TellsHowFarTheDecodingIsAndStopsWhenAsked) {
+  // A progressive file is read whole before its first line comes: the reader hears of that
+  // reading too, not only of the lines.
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    JpegSpec spec = Flat(JpegKind::Rgb, 64, 400, {90, 120, 150});
+    spec.progressive = progressive;
+    const std::vector<std::uint8_t> bytes = EncodeJpeg(spec);
+    TempFile file(bytes, ".jpg");
+    orla::test::RecordingReadProgress progress;
+    FreeOnExit dib{LoadJpegFileAsDib(file.path().c_str(), &progress)};
+    ASSERT_NE(dib.block, nullptr);
+    ASSERT_GE(progress.reports.size(), 400u);
+    std::size_t beforeFirstLine = 0;
+    for (const auto& [done, total] : progress.reports) {
+      EXPECT_LE(done, total);
+      if (done == 0) ++beforeFirstLine;
+    }
+    if (progressive) {
+      EXPECT_GE(progress.reports.size(), 400u + 10u) << "the scans are reported as they are read";
+    }
+
+    const std::size_t before = orla::LiveBlockCount();
+    for (const int stopAt : {1, 5, 300}) {
+      orla::test::RecordingReadProgress stopping;
+      stopping.stopAt = stopAt;
+      EXPECT_EQ(LoadJpegFileAsDib(file.path().c_str(), &stopping), nullptr);
+      EXPECT_EQ(stopping.reports.size(), static_cast<std::size_t>(stopAt));
+      EXPECT_EQ(orla::LiveBlockCount(), before);
+    }
+  }
+}
+
+TEST(JpegPageReader, SaysWhenTheDataWasCutShortOrCorrupt) {
+  // Busy enough that nearly all of the file is entropy-coded data.
+  JpegSpec busy;
+  busy.width = 256;
+  busy.height = 256;
+  for (int i = 0; i < 256 * 256; ++i) busy.samples.push_back(static_cast<std::uint8_t>((i * 37) % 251));
+  const std::vector<std::uint8_t> whole = EncodeJpeg(busy);
+  JpegSpec progressive = busy;
+  progressive.progressive = true;
+  const std::vector<std::uint8_t> wholeProgressive = EncodeJpeg(progressive);
+  const auto cut = [](const std::vector<std::uint8_t>& bytes, std::size_t percent) {
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * percent / 100));
+  };
+  std::vector<std::uint8_t> corrupt = whole;
+  // Stray bytes in the middle of the entropy-coded data.
+  corrupt.insert(corrupt.begin() + static_cast<std::ptrdiff_t>(corrupt.size() / 2), {0xFF, 0xD0});
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"whole", whole, false},
+      {"whole, progressive", wholeProgressive, false},
+      {"cut to 5 percent", cut(whole, 5), true},
+      {"cut to 60 percent", cut(whole, 60), true},
+      {"progressive, cut to 30 percent", cut(wholeProgressive, 30), true},
+      {"a marker inside the data", corrupt, true},
+      {"fatal error after the last line", WithBadFinalMarker(whole), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.bytes, ".jpg");
+    bool damaged = !c.damaged;
+    FreeOnExit dib{LoadJpegFileAsDib(file.path().c_str(), nullptr, &damaged)};
+    ASSERT_NE(dib.block, nullptr);
+    EXPECT_EQ(damaged, c.damaged);
+  }
 }
 
 TEST(JpegPageReader, FatalErrorAfterTheLastLineKeepsTheDecodedPixels) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "bmp_bytes.h"
 #include "dib_view.h"
 #include "halvo_pic.h"
@@ -152,9 +155,19 @@ TEST(PdfPageImage, KeepsTheImageSizeWhateverTheResolution) {
   for (int x = 0; x < 12; ++x) EXPECT_EQ(view.storedRow(0)[x], x < 9 ? 255 : 0) << x;
 }
 
-TEST(PdfPageImage, GivesTheLastImageOfThePageWhenItIsSupported) {
+// The same image drawn where `placement` (a "cm" matrix) says.
+PdfImage Placed(PdfImage image, std::string placement) {
+  image.placement = std::move(placement);
+  return image;
+}
+
+TEST(PdfPageImage, KeepsTheImageThatCoversMostOfThePage) {
+  // A scan covers the page; a logo, a stamp or a signature drawn before or after it covers a
+  // corner. Of two that cover as much the earlier is kept. An image of a kind not read that
+  // covers most of the page leaves the page without a bitmap: its image cannot be read.
   PdfImage first = Grey8(2, 1, {10, 10});
   PdfImage second = Grey8(3, 1, {20, 20, 20});
+  PdfImage logo = Placed(Grey8(4, 4, std::vector<std::uint8_t>(16, 128)), "32 0 0 32 500 700");
   PdfImage four = Grey8(2, 1, {0x12});
   four.bitsPerComponent = 4;
   PdfImage sixteen = Grey8(1, 1, {0xFF, 0xFF});
@@ -162,6 +175,9 @@ TEST(PdfPageImage, GivesTheLastImageOfThePageWhenItIsSupported) {
   PdfImage rgb1 = Grey8(8, 1, {0, 0, 0});
   rgb1.colorSpace = "/DeviceRGB";
   rgb1.bitsPerComponent = 1;
+  // Twice the page's size, but only a corner of it on the page; and a quarter of the page.
+  PdfImage offPage = Placed(Grey8(5, 1, std::vector<std::uint8_t>(5, 30)), "1224 0 0 1584 540 700");
+  PdfImage quarter = Placed(Grey8(6, 1, std::vector<std::uint8_t>(6, 40)), "306 0 0 396 0 0");
   struct Case {
     const char* what;
     PdfPage page;
@@ -169,11 +185,17 @@ TEST(PdfPageImage, GivesTheLastImageOfThePageWhenItIsSupported) {
     int noImage;   // PdfDib_PageHasNoImage: the page draws no image of any kind
   };
   const Case cases[] = {
-      {"two images", {{first, second}, ""}, 3, 0},
-      {"4-bit after 8-bit", {{first, four}, ""}, 0, 0},
-      {"8-bit after 4-bit", {{four, first}, ""}, 2, 0},
+      {"two images over the whole page", {{first, second}, ""}, 2, 0},
+      {"a logo drawn after the scan", {{second, logo}, ""}, 3, 0},
+      {"a logo drawn before the scan", {{logo, second}, ""}, 3, 0},
+      {"a logo alone", {{logo}, ""}, 4, 0},
+      {"4-bit scan after an 8-bit logo", {{logo, four}, ""}, 0, 0},
+      {"8-bit logo after a 4-bit scan", {{four, logo}, ""}, 0, 0},
+      {"4-bit after 8-bit, both over the page", {{first, four}, ""}, 2, 0},
+      {"8-bit after 4-bit, both over the page", {{four, first}, ""}, 0, 0},
       {"16-bit", {{sixteen}, ""}, 0, 0},
       {"1-bit RGB", {{rgb1}, ""}, 0, 0},
+      {"mostly off the page, then a quarter of it", {{offPage, quarter}, ""}, 6, 0},
       {"text only", {{}, "Hello"}, 0, 1},
       {"text after an image", {{first}, "Hello"}, 2, 0},
       {"empty page", {{}, ""}, 0, 1},
@@ -191,6 +213,50 @@ TEST(PdfPageImage, GivesTheLastImageOfThePageWhenItIsSupported) {
       EXPECT_EQ(orla::LiveBlockCount(), before + (dib != nullptr ? 1 : 0));
     }
     EXPECT_EQ(orla::LiveBlockCount(), before);
+  }
+}
+
+TEST(PdfPageImage, ReadsARepeatedImageOnceAndBoundsWhatAPageReads) {
+  using orla::test::RecordingReadProgress;
+  const auto rowsRead = [](const RecordingReadProgress& progress) {
+    return std::count_if(progress.reports.begin(), progress.reports.end(), [](const auto& r) { return r.second != 0; });
+  };
+  const PdfImage scan = Grey8(50, 40, std::vector<std::uint8_t>(2000, 90));
+  // One image object drawn 500 times over the page, and drawn ever larger.
+  PdfImage repeated = scan;
+  repeated.drawings = 500;
+  std::vector<PdfImage> growing;
+  for (int i = 1; i <= 200; ++i) {
+    PdfImage image = Placed(scan, std::to_string(3 * i) + " 0 0 " + std::to_string(3 * i) + " 0 0");
+    growing.push_back(image);
+  }
+  std::vector<PdfImage> growingInline = growing;
+  for (PdfImage& image : growingInline) image.inlineImage = true;
+  PdfImage growingObject = Placed(scan, "3 0 0 3 0 0");
+  for (int i = 2; i <= 200; ++i) growingObject.drawnAgainAt.push_back(std::to_string(3 * i) + " 0 0 " + std::to_string(3 * i) + " 0 0");
+  struct Case {
+    const char* what;
+    PdfPage page;
+    long maxRows;
+  };
+  const Case cases[] = {
+      {"one image object drawn 500 times", {{repeated}, ""}, 40},
+      {"one image object drawn ever larger", {{growingObject}, ""}, 40},
+      // Separate objects of the same pixels, each larger: read while the page has read at most
+      // twice an image's pixels before it.
+      {"200 image objects, each drawn larger", {growing, ""}, 3 * 40},
+      {"200 inline images, each drawn larger", {growingInline, ""}, 3 * 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PdfFile pdf({c.page});
+    ASSERT_NE(pdf.handle(), nullptr);
+    RecordingReadProgress progress;
+    PackedDib dib = PdfDib_GetPageDib(pdf.handle(), 1, &progress);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(DibView(dib).header().biWidth, 50);
+    EXPECT_GE(rowsRead(progress), 40);
+    EXPECT_LE(rowsRead(progress), c.maxRows);
   }
 }
 
@@ -220,7 +286,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>> RowsOf(const RecordingReadPro
 }
 
 TEST(PdfPageImage, TellsTheRowsOfEachImageAndStopsWhenAsked) {
-  PdfImage grey = Grey8(5, 4, std::vector<std::uint8_t>(20, 90));
+  // A small image, then a larger one: each is read in turn.
+  PdfImage grey = Placed(Grey8(5, 4, std::vector<std::uint8_t>(20, 90)), "100 0 0 100 0 0");
   grey.filter = PdfFilter::Flate;
   PdfImage bilevel = Grey8(9, 3, PackBits1({{1, 0, 1, 0, 1, 0, 1, 0, 1}, {0}, {1}}));
   bilevel.bitsPerComponent = 1;
@@ -249,6 +316,7 @@ TEST(PdfPageImage, TellsTheRowsOfEachImageAndStopsWhenAsked) {
   EXPECT_NE(PdfDib_GetPageDib(pdf.handle(), 1), nullptr);
 
   // Between a page's many drawing operations the progress is told too, and a stop ends the page.
+  // The first of the 40 images is read; the others cover no more of the page.
   std::vector<PdfImage> many(40, Grey8(1, 1, {7}));
   for (PdfImage& image : many) image.inlineImage = true;
   PdfFile busy({PdfPage{many, ""}});
@@ -256,7 +324,7 @@ TEST(PdfPageImage, TellsTheRowsOfEachImageAndStopsWhenAsked) {
   EXPECT_NE(PdfDib_GetPageDib(busy.handle(), 1, &between), nullptr);
   const std::size_t checks = between.reports.size() - RowsOf(between).size();
   EXPECT_GE(checks, 1u);
-  EXPECT_EQ(RowsOf(between).size(), 40u);
+  EXPECT_EQ(RowsOf(between).size(), 1u);
   RecordingReadProgress stopBetween;
   for (std::size_t i = 0; i < between.reports.size(); ++i) {
     if (between.reports[i].second == 0) {
@@ -265,7 +333,6 @@ TEST(PdfPageImage, TellsTheRowsOfEachImageAndStopsWhenAsked) {
     }
   }
   EXPECT_EQ(PdfDib_GetPageDib(busy.handle(), 1, &stopBetween), nullptr);
-  EXPECT_LT(RowsOf(stopBetween).size(), 40u);
   EXPECT_EQ(stopBetween.reports.size(), static_cast<std::size_t>(stopBetween.stopAt));
 }
 
@@ -334,7 +401,42 @@ TEST(PdfDibHandle, OpenFailsForDocumentsItCannotRead) {
   const char* names[] = {nullptr, "", "/nonexistent/page.pdf", garbage.path().c_str(), empty.path().c_str()};
   for (const char* name : names) {
     SCOPED_TRACE(name == nullptr ? "null" : name);
-    EXPECT_EQ(PdfDib_Open(name, nullptr, nullptr, 600), nullptr);
+    PdfOpenFailure failure = PdfOpenFailure::None;
+    EXPECT_EQ(PdfDib_Open(name, nullptr, nullptr, 600, &failure), nullptr);
+    EXPECT_EQ(failure, PdfOpenFailure::CannotRead);
+  }
+}
+
+TEST(PdfDibHandle, TellsADocumentThatNeedsAPassword) {
+  // Encrypted by the standard security handler: with a user password the document does not
+  // open without it, and opens with it; with an owner password alone it opens as it is.
+  const std::vector<PdfPage> pages = {PdfPage{{Grey8(3, 1, {5, 6, 7})}, ""}};
+  struct Case {
+    const char* what;
+    orla::test::PdfSecurity security;
+    const char* userPassword;  // given to open it
+    PdfOpenFailure failure;
+  };
+  const Case cases[] = {
+      {"user password, none given", {"secret", "boss"}, nullptr, PdfOpenFailure::NeedsPassword},
+      {"user password, a wrong one given", {"secret", "boss"}, "guess", PdfOpenFailure::NeedsPassword},
+      {"user password given", {"secret", "boss"}, "secret", PdfOpenFailure::None},
+      {"owner password alone", {"", "boss"}, nullptr, PdfOpenFailure::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(BuildPdf(pages, c.security), ".pdf");
+    PdfOpenFailure failure = PdfOpenFailure::CannotRead;
+    PdfDibHandle* handle = PdfDib_Open(file.path().c_str(), nullptr, c.userPassword, 600, &failure);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(handle != nullptr, c.failure == PdfOpenFailure::None);
+    if (handle != nullptr) {
+      // The image's data, stored encrypted, comes out as written.
+      PackedDib dib = PdfDib_GetPageDib(handle, 1);
+      ASSERT_NE(dib, nullptr);
+      EXPECT_EQ(DibView(dib).pageRow(0)[2], 7);
+    }
+    PdfDib_Close(handle);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <tiffio.h>
 
+#include <cstring>
 #include <functional>
 
 #include "bmp_bytes.h"
@@ -36,6 +37,14 @@ TiffPageSpec Page(std::uint16_t samples, std::uint16_t bits, std::uint16_t photo
   return page;
 }
 
+// The pixel bytes of the stored rows, without their padding.
+std::vector<std::uint8_t> StoredBgr(const DibView& view) {
+  std::vector<std::uint8_t> bgr;
+  const BmpInfoHeader h = view.header();
+  for (std::int32_t r = 0; r < h.biHeight; ++r) bgr.insert(bgr.end(), view.storedRow(r), view.storedRow(r) + 3 * h.biWidth);
+  return bgr;
+}
+
 TEST(TiffPageList, ListsUsableDirectoriesInOrder) {
   TiffPageSpec bilevel = Page(1, 1, PHOTOMETRIC_MINISWHITE, {0x00, 0x00}, 9);
   TiffPageSpec colour = Page(3, 8, PHOTOMETRIC_RGB, {1, 2, 3});
@@ -55,20 +64,24 @@ TEST(TiffPageList, ListsUsableDirectoriesInOrder) {
     const char* what;
     std::vector<orla::test::RawTiffDirectory> directories;
     std::vector<std::int32_t> listed;
+    std::int32_t walked;  // directories, listed or not
   };
   orla::test::RawTiffDirectory noBits = RawGreyDirectory(4, 2);
   std::erase_if(noBits.entries, [](const orla::test::RawTiffEntry& e) { return e.tag == 258; });
   const Case cases[] = {
-      {"second page of length 0", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 0)}, {0}},
+      {"second page of length 0", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 0)}, {0}, 2},
       // libtiff cannot select a directory without ImageLength; the list skips it.
-      {"middle page without a length", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 2, false), RawGreyDirectory(3, 3)}, {0, 2}},
-      {"width 0", {RawGreyDirectory(2, 2), RawGreyDirectory(0, 2), RawGreyDirectory(3, 1)}, {0, 2}},
+      {"middle page without a length", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 2, false), RawGreyDirectory(3, 3)}, {0, 2}, 3},
+      {"last page without a length", {RawGreyDirectory(4, 2), RawGreyDirectory(4, 2, false)}, {0}, 2},
+      {"width 0", {RawGreyDirectory(2, 2), RawGreyDirectory(0, 2), RawGreyDirectory(3, 1)}, {0, 2}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFile file(BuildRawTiff(c.directories), ".tif");
     std::vector<TiffPageInfo> list;
-    EXPECT_EQ(ListTiffPages(list, file.path().c_str()), static_cast<int>(c.listed.size()));
+    std::int32_t walked = 0;
+    EXPECT_EQ(ListTiffPages(list, file.path().c_str(), nullptr, &walked), static_cast<int>(c.listed.size()));
+    EXPECT_EQ(walked, c.walked);
     ASSERT_EQ(list.size(), c.listed.size());
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].directoryIndex, c.listed[i]);
   }
@@ -79,12 +92,58 @@ TEST(TiffPageList, ListsUsableDirectoriesInOrder) {
     ASSERT_EQ(ListTiffPages(list, file.path().c_str()), 1);
     EXPECT_EQ(list[0].bitsPerSample, 0);
   }
+  {
+    // A chain whose last directory points back at the first: each directory is listed once.
+    std::vector<std::uint8_t> bytes = BuildRawTiff({RawGreyDirectory(4, 2), RawGreyDirectory(3, 3)});
+    std::copy_n(bytes.begin() + 4, 4, bytes.end() - 4);
+    TempFile file(bytes, ".tif");
+    std::vector<TiffPageInfo> list;
+    std::int32_t directories = 0;
+    EXPECT_EQ(ListTiffPages(list, file.path().c_str(), nullptr, &directories), 2);
+    EXPECT_EQ(directories, 2);
+  }
   // The list is appended to, never emptied, and untouched when the file cannot be opened.
   std::vector<TiffPageInfo> kept(2);
   EXPECT_EQ(ListTiffPages(kept, "/nonexistent/page.tif"), 0);
   EXPECT_EQ(kept.size(), 2u);
   EXPECT_EQ(ListTiffPages(kept, three.path().c_str()), 3);
   EXPECT_EQ(kept.size(), 5u);
+}
+
+TEST(TiffPageList, ListsInOnePassAndReadsThePagesInOrderThroughOneOpenFile) {
+  // The pages of one open file are the pages read by their numbers, in order and out of it;
+  // the list tells its progress after every directory and ends where it is asked to stop.
+  std::vector<orla::test::RawTiffDirectory> directories;
+  for (std::uint32_t i = 0; i < 40; ++i) directories.push_back(RawGreyDirectory(2 + i, 3));
+  directories[7] = RawGreyDirectory(4, 2, false);  // a directory libtiff cannot read
+  TempFile file(BuildRawTiff(directories), ".tif");
+  TiffPageFile open(file.path().c_str());
+  ASSERT_TRUE(open.ok());
+  orla::test::RecordingReadProgress progress;
+  std::vector<TiffPageInfo> pages;
+  std::int32_t walked = 0;
+  ASSERT_EQ(open.ListPages(pages, &progress, &walked), 39);
+  EXPECT_EQ(walked, 40);
+  EXPECT_EQ(progress.reports.size(), 40u);
+  EXPECT_EQ(pages[7].directoryIndex, 8);
+  const auto same = [&](std::int32_t directory) {
+    SCOPED_TRACE(directory);
+    FreeOnExit fromOpen{open.LoadPage(directory)};
+    FreeOnExit numbered{LoadTiffPageAsDib(file.path().c_str(), directory)};
+    EXPECT_EQ(fromOpen.block == nullptr, numbered.block == nullptr);
+    if (fromOpen.block == nullptr || numbered.block == nullptr) return;
+    EXPECT_EQ(DibView(fromOpen.block).header().biWidth, 2 + directory);
+    EXPECT_TRUE(StoredBgr(DibView(fromOpen.block)) == StoredBgr(DibView(numbered.block)));
+  };
+  for (const TiffPageInfo& page : pages) same(page.directoryIndex);
+  for (const std::int32_t directory : {30, 5, 7, 39, 40, 12}) same(directory);
+
+  orla::test::RecordingReadProgress stopping;
+  stopping.stopAt = 5;
+  std::vector<TiffPageInfo> some;
+  EXPECT_EQ(open.ListPages(some, &stopping), 5);
+  EXPECT_EQ(stopping.reports.size(), 5u);
+  EXPECT_FALSE(TiffPageFile("/nonexistent/page.tif").ok());
 }
 
 TEST(TiffPageReader, LaysOutRowsBottomUpAtTwentyFourBits) {
@@ -261,11 +320,33 @@ std::vector<std::uint8_t> WholePageBgr(const std::string& path) {
   return bgr;
 }
 
-std::vector<std::uint8_t> StoredBgr(const DibView& view) {
-  std::vector<std::uint8_t> bgr;
-  const BmpInfoHeader h = view.header();
-  for (std::int32_t r = 0; r < h.biHeight; ++r) bgr.insert(bgr.end(), view.storedRow(r), view.storedRow(r) + 3 * h.biWidth);
-  return bgr;
+// The stored rows (bottom line first, blue, green, red) of the page a viewer shows for a file
+// of orientation 5 to 8 whose lines, shown upright, give the stored rows `upright` of a page of
+// `width` x `length`: orientation 5 is the upright page mirrored about its diagonal (each line
+// a column, the first on the left, running down), 6 is the upright page turned a quarter
+// clockwise, 7 is 5 turned a half, and 8 is the upright page turned a quarter anticlockwise.
+std::vector<std::uint8_t> TurnedBgr(const std::vector<std::uint8_t>& upright, std::uint32_t width,
+                                    std::uint32_t length, std::uint16_t orientation) {
+  const std::size_t uprightStride = (std::size_t{width} * 3 + 3) / 4 * 4;
+  const auto at = [&](std::uint32_t column, std::uint32_t line) {  // line 0 is the top
+    return upright.data() + std::size_t{length - 1 - line} * uprightStride + 3 * std::size_t{column};
+  };
+  const std::uint32_t turnedWidth = length, turnedHeight = width;
+  const std::size_t stride = (std::size_t{turnedWidth} * 3 + 3) / 4 * 4;
+  std::vector<std::uint8_t> turned(stride * turnedHeight, 0);
+  for (std::uint32_t y = 0; y < turnedHeight; ++y) {
+    for (std::uint32_t x = 0; x < turnedWidth; ++x) {
+      std::uint32_t column = 0, line = 0;
+      switch (orientation) {
+        case ORIENTATION_LEFTTOP: column = y, line = x; break;
+        case ORIENTATION_RIGHTTOP: column = y, line = length - 1 - x; break;
+        case ORIENTATION_RIGHTBOT: column = width - 1 - y, line = length - 1 - x; break;
+        default: column = width - 1 - y, line = x; break;  // ORIENTATION_LEFTBOT
+      }
+      std::memcpy(turned.data() + std::size_t{turnedHeight - 1 - y} * stride + 3 * std::size_t{x}, at(column, line), 3);
+    }
+  }
+  return turned;
 }
 
 TEST(TiffPageReader, ReadsEveryLayoutAsLibtiffReadsTheWholePage) {
@@ -351,6 +432,28 @@ TEST(TiffPageReader, ReadsEveryLayoutAsLibtiffReadsTheWholePage) {
   cases.push_back({"cmyk, one strip", oneStrip(page(4, PHOTOMETRIC_SEPARATED, {}), COMPRESSION_PACKBITS)});
   cases.push_back({"palette, one strip", oneStrip(palette, COMPRESSION_ADOBE_DEFLATE)});
   cases.push_back({"bilevel, one strip, G4", oneStrip(bilevel, COMPRESSION_CCITTFAX4)});
+  cases.push_back({"rgb in planes, one strip, Deflate", oneStrip(page(3, PHOTOMETRIC_RGB, [](auto& p) {
+                                                      p.planarSeparate = true;
+                                                    }),
+                                                    COMPRESSION_ADOBE_DEFLATE)});
+  cases.push_back({"rgba in planes, one strip", oneStrip(page(4, PHOTOMETRIC_RGB, [](auto& p) {
+                                                 p.planarSeparate = true;
+                                                 p.extraSample = EXTRASAMPLE_ASSOCALPHA;
+                                               }),
+                                               COMPRESSION_LZW)});
+  cases.push_back({"grey in planes, one strip", oneStrip(page(1, PHOTOMETRIC_MINISBLACK, [](auto& p) {
+                                                 p.planarSeparate = true;
+                                               }),
+                                               COMPRESSION_PACKBITS)});
+  TiffPageSpec ycbcr = page(3, PHOTOMETRIC_YCBCR, [](auto& p) { p.compression = COMPRESSION_JPEG; });
+  ycbcr.rowsPerStrip = 208;
+  cases.push_back({"YCbCr JPEG, one strip", ycbcr});
+  for (const std::uint16_t compression : {std::uint16_t{COMPRESSION_LZMA}, std::uint16_t{COMPRESSION_ZSTD}}) {
+    if (TIFFIsCODECConfigured(compression) != 0) {
+      cases.push_back({"grey, one strip, codec " + std::to_string(compression),
+                       oneStrip(page(1, PHOTOMETRIC_MINISBLACK, {}), compression)});
+    }
+  }
   TiffPageSpec sixteen = page(1, PHOTOMETRIC_MINISBLACK, [](auto& p) {
     p.bitsPerSample = 16;
     p.data = Pattern(p.width * 2, p.length, 1);
@@ -364,14 +467,80 @@ TEST(TiffPageReader, ReadsEveryLayoutAsLibtiffReadsTheWholePage) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFile file(BuildTiff({c.spec}), ".tif");
-    const std::vector<std::uint8_t> expected = WholePageBgr(file.path());
+    // libtiff reads a page of orientation 5 to 8 as if it were 1 to 4, unturned: the page
+    // expected is the same lines read upright, then turned.
+    const std::uint16_t orientation = c.spec.orientation.value_or(ORIENTATION_TOPLEFT);
+    const bool turned = orientation >= ORIENTATION_LEFTTOP;
+    TiffPageSpec upright = c.spec;
+    if (turned) upright.orientation.reset();
+    TempFile uprightFile(BuildTiff({upright}), ".tif");
+    std::vector<std::uint8_t> expected = WholePageBgr(uprightFile.path());
     ASSERT_FALSE(expected.empty());
+    if (turned) {
+      // As stored rows of the bitmap, each padded to 4 bytes.
+      std::vector<std::uint8_t> rows;
+      const std::size_t line = 3 * std::size_t{c.spec.width};
+      for (std::uint32_t r = 0; r < c.spec.length; ++r) {
+        rows.insert(rows.end(), expected.begin() + static_cast<std::ptrdiff_t>(r * line),
+                    expected.begin() + static_cast<std::ptrdiff_t>((r + 1) * line));
+        rows.resize((rows.size() + 3) / 4 * 4, 0);
+      }
+      const std::vector<std::uint8_t> page = TurnedBgr(rows, c.spec.width, c.spec.length, orientation);
+      // Back to rows without padding, as StoredBgr gives them.
+      expected.clear();
+      const std::size_t stride = (std::size_t{c.spec.length} * 3 + 3) / 4 * 4;
+      for (std::uint32_t r = 0; r < c.spec.width; ++r) {
+        expected.insert(expected.end(), page.begin() + static_cast<std::ptrdiff_t>(r * stride),
+                        page.begin() + static_cast<std::ptrdiff_t>(r * stride + 3 * c.spec.length));
+      }
+    }
+    TempFile file(BuildTiff({c.spec}), ".tif");
     FreeOnExit dib{LoadTiffPageAsDib(file.path().c_str(), 0)};
     ASSERT_NE(dib.block, nullptr);
     const DibView view(dib.block);
-    EXPECT_EQ(view.header().biHeight, static_cast<std::int32_t>(c.spec.length));
+    EXPECT_EQ(view.header().biHeight, static_cast<std::int32_t>(turned ? c.spec.width : c.spec.length));
     EXPECT_TRUE(StoredBgr(view) == expected);
+  }
+}
+
+TEST(TiffPageReader, TurnsThePageAsItsOrientationTagSays) {
+  // Three columns a, b, c over d, e, f as stored; each orientation shows them as a viewer
+  // does. 5 to 8 give a page two wide and three high, the resolutions crosswise.
+  const int a = 10, b = 20, c = 30, d = 40, e = 50, f = 60;
+  const std::vector<std::vector<int>> shown[] = {
+      {{a, b, c}, {d, e, f}},          // 1: top left
+      {{c, b, a}, {f, e, d}},          // 2: top right, mirrored
+      {{f, e, d}, {c, b, a}},          // 3: bottom right, a half turn
+      {{d, e, f}, {a, b, c}},          // 4: bottom left, upside down
+      {{a, d}, {b, e}, {c, f}},        // 5: left top, the diagonal's mirror
+      {{d, a}, {e, b}, {f, c}},        // 6: right top, a quarter turn clockwise
+      {{f, c}, {e, b}, {d, a}},        // 7: right bottom
+      {{c, f}, {b, e}, {a, d}},        // 8: left bottom, a quarter turn anticlockwise
+  };
+  for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    TiffPageSpec spec;
+    spec.width = 3;
+    spec.length = 2;
+    spec.data = {a, b, c, d, e, f};
+    spec.orientation = orientation;
+    spec.xResolution = 300.0f;
+    spec.yResolution = 200.0f;
+    spec.resolutionUnit = RESUNIT_INCH;
+    TempFile file(BuildTiff({spec}), ".tif");
+    FreeOnExit dib{LoadTiffPageAsDib(file.path().c_str(), 0)};
+    ASSERT_NE(dib.block, nullptr);
+    const DibView view(dib.block);
+    const std::vector<std::vector<int>>& expected = shown[orientation - 1];
+    ASSERT_EQ(view.header().biHeight, static_cast<std::int32_t>(expected.size()));
+    ASSERT_EQ(view.header().biWidth, static_cast<std::int32_t>(expected[0].size()));
+    for (std::size_t y = 0; y < expected.size(); ++y) {
+      for (std::size_t x = 0; x < expected[y].size(); ++x) {
+        EXPECT_EQ(view.pageRow(static_cast<std::int64_t>(y))[3 * x], expected[y][x]) << "x " << x << " y " << y;
+      }
+    }
+    EXPECT_EQ(view.header().biXPelsPerMeter, orientation >= 5 ? 7800 : 11800);
+    EXPECT_EQ(view.header().biYPelsPerMeter, orientation >= 5 ? 11800 : 7800);
   }
 }
 
@@ -445,8 +614,10 @@ TEST(TiffPageReader, GivesAFileCutShortWithItsMissingLinesWhite) {
   std::vector<std::uint8_t> bytes = BuildTiff({spec});
   LoseStripsFrom(bytes, 4);
   TempFile cut(bytes, ".tif");
-  FreeOnExit dib{LoadTiffPageAsDib(cut.path().c_str(), 0)};
+  bool damaged = false;
+  FreeOnExit dib{LoadTiffPageAsDib(cut.path().c_str(), 0, nullptr, &damaged)};
   ASSERT_NE(dib.block, nullptr);
+  EXPECT_TRUE(damaged) << "libtiff reported the strips it could not read";
   const DibView view(dib.block);
   for (int y : {0, 100, 255}) EXPECT_EQ(view.pageRow(y)[0], 0) << "line " << y;
   for (int y : {256, 300, 399}) EXPECT_EQ(view.pageRow(y)[0], 255) << "line " << y;
@@ -460,11 +631,22 @@ TEST(TiffPageReader, GivesAFileCutShortWithItsMissingLinesWhite) {
   std::vector<std::uint8_t> halved = BuildTiff({single});
   HalveStripBytes(halved);
   TempFile half(halved, ".tif");
-  FreeOnExit halfDib{LoadTiffPageAsDib(half.path().c_str(), 0)};
+  damaged = false;
+  FreeOnExit halfDib{LoadTiffPageAsDib(half.path().c_str(), 0, nullptr, &damaged)};
   ASSERT_NE(halfDib.block, nullptr);
+  EXPECT_TRUE(damaged);
   const DibView halfView(halfDib.block);
   EXPECT_EQ(halfView.pageRow(0)[3], single.data[0 * 40 + 1]);  // blue of pixel 1, line 0
   for (int x = 0; x < 120; ++x) ASSERT_EQ(halfView.pageRow(399)[x], 255) << "byte " << x;
+
+  // The same files whole are sound.
+  for (const TiffPageSpec& whole : {spec, single}) {
+    TempFile file(BuildTiff({whole}), ".tif");
+    damaged = true;
+    FreeOnExit wholeDib{LoadTiffPageAsDib(file.path().c_str(), 0, nullptr, &damaged)};
+    ASSERT_NE(wholeDib.block, nullptr);
+    EXPECT_FALSE(damaged);
+  }
 
   // Without a single readable strip there is no page.
   std::vector<std::uint8_t> none = BuildTiff({spec});

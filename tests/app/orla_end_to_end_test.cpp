@@ -269,6 +269,41 @@ void TestFiles(OrlaSession& orla, const char* screenshot) {
   messages = TrackFile(orla, g_folderDos + "\\text.pdf");
   CHECK(messages == std::vector<std::string>{nothingFound});
   ExpectPage(orla, 1, {nullptr}, "text PDF");
+
+  // A page that cannot be read (its image of 16 bits a sample) is named and keeps its place;
+  // the pages around it are read. A PDF that needs a password says so, and the results stay.
+  const auto scanOf = [](const GreyPage& page) {
+    orla::test::PdfImage image;
+    image.width = page.width;
+    image.height = page.height;
+    image.data = page.pixels;
+    image.filter = orla::test::PdfFilter::Flate;
+    return orla::test::PdfPage{{image}, ""};
+  };
+  orla::test::PdfImage sixteen;
+  sixteen.width = sixteen.height = 2;
+  sixteen.bitsPerComponent = 16;
+  sixteen.data.assign(8, 0xFF);
+  const std::vector<orla::test::PdfPage> badMiddle = {scanOf(PatternPage(pdf1)), orla::test::PdfPage{{sixteen}, ""},
+                                                      scanOf(PatternPage(pdf2))};
+  const auto write = [](const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  write(g_folder + "/bad-middle.pdf", orla::test::BuildPdf(badMiddle));
+  std::string pageTwo = Message(0x10000029);
+  pageTwo.replace(pageTwo.find("%d"), 2, "2");
+  messages = TrackFile(orla, g_folderDos + "\\bad-middle.pdf");
+  CHECK(messages == std::vector<std::string>{pageTwo});
+  const std::vector<const PatternRecord*> badMiddleRecords{&pdf1, nullptr, &pdf2};
+  ExpectPage(orla, 1, badMiddleRecords, "PDF with a bad middle page");
+  orla.Click(IDC_BTN_LAST_PAGE);
+  orla.WaitUntilIdle();
+  ExpectPage(orla, 3, badMiddleRecords, "PDF with a bad middle page");
+  write(g_folder + "/locked.pdf", orla::test::BuildPdf(badMiddle, orla::test::PdfSecurity{"secret", ""}));
+  messages = TrackFile(orla, g_folderDos + "\\locked.pdf");
+  CHECK(messages == std::vector<std::string>{Message(0x1000002B)});
+  ExpectPage(orla, 3, badMiddleRecords, "after a PDF that needs a password");
 }
 
 void TestCancel(OrlaSession& orla) {

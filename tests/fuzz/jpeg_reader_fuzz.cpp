@@ -41,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (DeclaresLargeFrame(data, size)) return 0;
   orla::fuzz::MemoryFile file(data, size);
   if (!file.ok()) return 0;
-  PackedDib dib = LoadJpegFileAsDib(file.path().c_str());
+  // With a progress that always reads on, as the file run passes one, and the damage flag.
+  struct ReadsOn final : orla::ReadProgress {
+    bool Advance(std::int64_t, std::int64_t) override { return true; }
+  } progress;
+  bool damaged = false;
+  PackedDib dib = LoadJpegFileAsDib(file.path().c_str(), &progress, &damaged);
   if (dib != nullptr) {
     CHalvoPic page;
     page.LoadFromDib(dib);

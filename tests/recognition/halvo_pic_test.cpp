@@ -329,6 +329,23 @@ TEST(HalvoPicDib, LoadingAndGreyConversionTellTheirRowsAndStopWhenAsked) {
   EXPECT_EQ(loaded.rows.size(), 5u);  // the source stays as it was
 }
 
+TEST(HalvoPicBmp, LoadingTellsItsRowsAndStopsWhenAsked) {
+  TempFile file(BuildBmp(NumberedRows(6, 5)));
+  CHalvoPic loaded;
+  orla::test::RecordingReadProgress loading;
+  ASSERT_EQ(loaded.LoadBmpFile(file.path(), &loading), 1);
+  const std::vector<std::pair<std::int64_t, std::int64_t>> everyRow = {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}};
+  EXPECT_EQ(loading.reports, everyRow);
+  EXPECT_EQ(loaded.rows[0][0], 10);
+
+  CHalvoPic stopped;
+  orla::test::RecordingReadProgress stopLoading;
+  stopLoading.stopAt = 2;
+  EXPECT_EQ(stopped.LoadBmpFile(file.path(), &stopLoading), 0);
+  EXPECT_EQ(stopLoading.reports.size(), 2u);
+  EXPECT_TRUE(stopped.rows.empty());
+}
+
 TEST(HalvoPicDib, NeverFreesTheBlock) {
   const std::size_t before = orla::LiveBlockCount();
   {

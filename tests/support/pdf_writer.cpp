@@ -1,7 +1,10 @@
 #include "pdf_writer.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <zlib.h>
+
+#include "pdf_encryption.h"
 
 namespace orla::test {
 namespace {
@@ -41,8 +44,25 @@ std::vector<std::uint8_t> StoredData(const PdfImage& image) {
   return image.filter == PdfFilter::Flate ? Deflate(image.data) : image.data;
 }
 
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  std::string out = "<";
+  for (const std::uint8_t b : bytes) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", b);
+    out += digits;
+  }
+  return out + ">";
+}
+
 class Document {
  public:
+  // Streams written from here on are encrypted, and the trailer names `dictionary` (an object
+  // of the document) and the file's ID.
+  void Encrypt(const PdfEncryption& encryption, int dictionary, std::vector<std::uint8_t> fileId) {
+    encryption_ = &encryption;
+    encryptionObject_ = dictionary;
+    fileId_ = std::move(fileId);
+  }
   int Reserve() {
     offsets_.push_back(0);
     return static_cast<int>(offsets_.size());
@@ -51,7 +71,8 @@ class Document {
     Begin(number);
     Append(body + "\nendobj\n");
   }
-  void Stream(int number, const std::string& dictionary, const std::vector<std::uint8_t>& data) {
+  void Stream(int number, const std::string& dictionary, const std::vector<std::uint8_t>& plain) {
+    const std::vector<std::uint8_t> data = encryption_ != nullptr ? encryption_->EncryptStream(number, plain) : plain;
     Begin(number);
     Append("<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n");
     bytes_.insert(bytes_.end(), data.begin(), data.end());
@@ -65,8 +86,12 @@ class Document {
       std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
       Append(line);
     }
-    Append("trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + std::to_string(root) +
-           " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+    std::string encryption;
+    if (encryption_ != nullptr) {
+      encryption = " /Encrypt " + std::to_string(encryptionObject_) + " 0 R /ID [" + Hex(fileId_) + " " + Hex(fileId_) + "]";
+    }
+    Append("trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + std::to_string(root) + " 0 R" +
+           encryption + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
     return bytes_;
   }
   void Append(const std::string& text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
@@ -78,16 +103,30 @@ class Document {
   }
   std::vector<std::uint8_t> bytes_;
   std::vector<std::size_t> offsets_;
+  const PdfEncryption* encryption_ = nullptr;
+  int encryptionObject_ = 0;
+  std::vector<std::uint8_t> fileId_;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildPdf(const std::vector<PdfPage>& pages) {
+std::vector<std::uint8_t> BuildPdf(const std::vector<PdfPage>& pages, const std::optional<PdfSecurity>& security) {
   Document doc;
   doc.Append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
   const int catalog = doc.Reserve();
   const int pageTree = doc.Reserve();
   const int font = doc.Reserve();
+  std::optional<PdfEncryption> encryption;
+  if (security) {
+    const std::vector<std::uint8_t> fileId = {0x4F, 0x52, 0x4C, 0x41, 0x20, 0x74, 0x65, 0x73,
+                                              0x74, 0x20, 0x66, 0x69, 0x6C, 0x65, 0x20, 0x31};
+    encryption.emplace(security->userPassword, security->ownerPassword, fileId);
+    const int dictionary = doc.Reserve();
+    doc.Object(dictionary, "<< /Filter /Standard /V 1 /R 2 /O " + Hex(encryption->ownerEntry()) + " /U " +
+                               Hex(encryption->userEntry()) + " /P " + std::to_string(encryption->permissions()) +
+                               " >>");
+    doc.Encrypt(*encryption, dictionary, fileId);
+  }
   std::string kids;
   for (const PdfPage& page : pages) {
     const int pageObject = doc.Reserve();
@@ -98,19 +137,24 @@ std::vector<std::uint8_t> BuildPdf(const std::vector<PdfPage>& pages) {
     auto append = [&content](const std::string& text) { content.insert(content.end(), text.begin(), text.end()); };
     for (std::size_t i = 0; i < page.images.size(); ++i) {
       const PdfImage& image = page.images[i];
-      append("q 0 g 612 0 0 792 0 0 cm\n");
+      const std::string start = "q 0 g " + (image.placement.empty() ? "612 0 0 792 0 0" : image.placement) + " cm\n";
       if (image.inlineImage) {
-        append("BI " + ImageEntries(image) + " ID ");
         const std::vector<std::uint8_t> data = StoredData(image);
-        content.insert(content.end(), data.begin(), data.end());
-        append("\nEI Q\n");
+        const auto draw = [&](const std::string& at) {
+          append(at + "BI " + ImageEntries(image) + " ID ");
+          content.insert(content.end(), data.begin(), data.end());
+          append("\nEI Q\n");
+        };
+        for (int d = 0; d < image.drawings; ++d) draw(start);
+        for (const std::string& again : image.drawnAgainAt) draw("q 0 g " + again + " cm\n");
         continue;
       }
       const int imageObject = doc.Reserve();
       doc.Stream(imageObject, "/Type /XObject /Subtype /Image " + ImageEntries(image), StoredData(image));
       const std::string name = "/Im" + std::to_string(i);
       xobjects += name + " " + std::to_string(imageObject) + " 0 R ";
-      append(name + " Do Q\n");
+      for (int d = 0; d < image.drawings; ++d) append(start + name + " Do Q\n");
+      for (const std::string& again : image.drawnAgainAt) append("q 0 g " + again + " cm " + name + " Do Q\n");
     }
     if (!page.text.empty()) append("BT /F1 24 Tf 72 700 Td (" + page.text + ") Tj ET\n");
     doc.Stream(contents, "", content);

@@ -4,6 +4,7 @@
 // parser with the files a scanner produces and the odd ones that a reader must survive.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct PdfImage {
   std::vector<std::uint8_t> data;
   PdfFilter filter = PdfFilter::None;
   bool inlineImage = false;
+  // Where the image is drawn: the matrix of a "cm" operator, e.g. "32 0 0 32 500 700"; empty
+  // draws it over the whole page.
+  std::string placement;
+  // How many times the page draws it, one after the other.
+  int drawings = 1;
+  // Further drawings of the same image after those, each where its "cm" matrix says.
+  std::vector<std::string> drawnAgainAt;
 };
 
 struct PdfPage {
@@ -30,7 +38,15 @@ struct PdfPage {
   std::string text;  // drawn in Helvetica when not empty
 };
 
-std::vector<std::uint8_t> BuildPdf(const std::vector<PdfPage>& pages);
+// Passwords of a file encrypted by the standard security handler (40-bit RC4). A file with
+// an owner password alone opens without one.
+struct PdfSecurity {
+  std::string userPassword;
+  std::string ownerPassword;
+};
+
+std::vector<std::uint8_t> BuildPdf(const std::vector<PdfPage>& pages,
+                                   const std::optional<PdfSecurity>& security = std::nullopt);
 
 // Packs rows of 0/1 pixel values (top row first) into 1-bit sample rows, padded per row.
 std::vector<std::uint8_t> PackBits1(const std::vector<std::vector<int>>& rows);

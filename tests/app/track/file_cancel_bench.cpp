@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework.h"
+#include "lang/message_ids.h"
 #include "mem_block.h"
 #include "pattern_writer.h"
 #include "plain_window_class.h"
@@ -168,6 +169,8 @@ class BenchHost final : public orla::FileRunHost {
   void ProgressToFront() override {}
   void ReportToDialog(int id) override { messages.push_back(id); }
   void ReportNothingFound() override { messages.push_back(18); }
+  void ReportDamagedPage() override { messages.push_back(orla::kMsgPageDamaged); }
+  void ReportUnreadablePage(int) override { messages.push_back(orla::kMsgPageUnreadable); }
   void FinishRun() override { Note("finish"); }
 
   std::atomic<HWND> cancelButton{nullptr};

@@ -18,8 +18,11 @@
 #include "page_files.h"
 #include "pdf_writer.h"
 #include "recognize_result.h"
+#include "bmp_bytes.h"
+#include "jpeg_writer.h"
 #include "tiff_writer.h"
 #include "track/page_file_run.h"
+#include "track/run_records.h"
 
 namespace orla {
 namespace {
@@ -38,6 +41,15 @@ GreyPage Page(int grey, int width = 48, int height = 40) {
   page.dpi = 300;
   page.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), static_cast<std::uint8_t>(grey));
   return page;
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
 }
 
 // Reads the page's top-left grey level: dark is found (a record naming the page is appended,
@@ -124,10 +136,18 @@ class RecordingHost : public FileRunHost {
   void ProgressToFront() override { calls.push_back("front"); }
   void ReportToDialog(int id) override { calls.push_back("dialog " + std::to_string(id)); }
   void ReportNothingFound() override { calls.push_back("nothing"); }
+  void ReportDamagedPage() override { calls.push_back("damaged"); }
+  void ReportUnreadablePage(int page) override { calls.push_back("unreadable " + std::to_string(page)); }
   void FinishRun() override {
     calls.push_back("finish");
     if (++finished == cancelAsPageEnds) progress.cancelled = true;
+    if (runRecords != nullptr) TrimRecordsToRun(*runRecords, runPending, runStart);
   }
+  // When set, finished pages trim these records to the run as the dialog does: the records
+  // before `runStart` belong to an earlier run.
+  std::vector<TrackingRecord>* runRecords = nullptr;
+  int runPending = 1;
+  int runStart = 0;
   RecordingProgress progress;
   std::vector<std::string> calls;
   // Scripts for Cancel: pressed while page `pressCancelOnPage` is read, at the first pump
@@ -170,7 +190,7 @@ using Calls = std::vector<std::string>;
 
 TEST_F(PageFileRunTest, OneBmpPageFound) {
   ASSERT_TRUE(pattern::WriteBmpFile(Page(kFoundGrey), Path("a.bmp")));
-  EXPECT_EQ(Run(PageFileType::Bmp, Path("a.bmp")), (Calls{"open", "text 1", "front", "finish", "close"}));
+  EXPECT_EQ(Run(PageFileType::Bmp, Path("a.bmp")), (Calls{"open", "clear", "text 1", "front", "finish", "close"}));
   EXPECT_EQ(Serials(), (std::vector<std::string>{"page1"}));
   EXPECT_EQ(recognizer.singlePasses, (std::vector<int>{0}));
   EXPECT_TRUE(recognizer.sawProgress);
@@ -178,7 +198,8 @@ TEST_F(PageFileRunTest, OneBmpPageFound) {
 
 TEST_F(PageFileRunTest, OneJpegPageWithNothingGetsAnEmptyRecord) {
   ASSERT_TRUE(pattern::WriteJpegFile(Page(kNothingGrey), Path("a.jpg")));
-  EXPECT_EQ(Run(PageFileType::Jpeg, Path("a.jpg")), (Calls{"open", "text 1", "front", "nothing", "finish", "close"}));
+  EXPECT_EQ(Run(PageFileType::Jpeg, Path("a.jpg")),
+            (Calls{"open", "clear", "text 1", "front", "nothing", "finish", "close"}));
   ASSERT_EQ(records.size(), 1U);
   EXPECT_EQ(records[0].Valid, 0);
   EXPECT_EQ(records[0].SerialNumber[0], '\0');
@@ -204,7 +225,7 @@ TEST_F(PageFileRunTest, CancelDuringPageTwoOfAPdfStopsTheFile) {
 
 TEST_F(PageFileRunTest, CancelOnTheOnlyPageReportsNothing) {
   ASSERT_TRUE(pattern::WriteBmpFile(Page(kCancelGrey), Path("a.bmp")));
-  EXPECT_EQ(Run(PageFileType::Bmp, Path("a.bmp")), (Calls{"open", "text 1", "front", "close"}));
+  EXPECT_EQ(Run(PageFileType::Bmp, Path("a.bmp")), (Calls{"open", "clear", "text 1", "front", "close"}));
   EXPECT_TRUE(records.empty());
 }
 
@@ -243,6 +264,59 @@ TEST_F(PageFileRunTest, CancelWhileAPageIsReadEndsTheFileAtOnce) {
     EXPECT_LT(host.progress.cancelledAt, c.to);
     EXPECT_EQ(Serials(), (std::vector<std::string>{"page1"}));
     EXPECT_EQ(recognizer.pages, (std::vector<int>{1}));
+    EXPECT_EQ(LiveBlockCount(), before);
+  }
+}
+
+TEST_F(PageFileRunTest, CancelWhileABmpOrJpegPageIsReadOrTiffPagesAreListedEndsTheRun) {
+  // The progress window is open from the start: its loop turns while a single page is decoded,
+  // loaded and made grey, and while the pages of a TIFF file are listed; a Cancel there ends the
+  // run with no record and no message.
+  test::JpegSpec jpeg;
+  jpeg.kind = test::JpegKind::Rgb;
+  jpeg.width = 48;
+  jpeg.height = 300;
+  jpeg.samples = test::FlatSamples(jpeg, {kFoundGrey, kFoundGrey, kFoundGrey});
+  WriteBytes(Path("a.jpg"), Text(test::EncodeJpeg(jpeg)));
+  test::BmpSpec bmp;
+  bmp.width = 48;
+  bmp.height = 300;
+  bmp.bitCount = 24;
+  bmp.rows.assign(300, test::FilledRow(24, 48, kFoundGrey));
+  WriteBytes(Path("a.bmp"), Text(test::BuildBmp(bmp)));
+  ASSERT_TRUE(pattern::WriteTiffFile(std::vector<GreyPage>(500, Page(kFoundGrey, 8, 8)), Path("a.tif")));
+  const struct {
+    const char* what;
+    PageFileType type;
+    const char* path;
+    int from, to;  // of the bar, while the step runs; -1: from the first visit on
+    Calls calls;
+  } cases[] = {
+      {"JPEG, decoding", PageFileType::Jpeg, "a.jpg", 0, 15, {"open", "clear", "text 1", "close"}},
+      {"JPEG, loading the bitmap", PageFileType::Jpeg, "a.jpg", 15, 20, {"open", "clear", "text 1", "close"}},
+      {"JPEG, grey conversion", PageFileType::Jpeg, "a.jpg", 20, 25, {"open", "clear", "text 1", "close"}},
+      {"BMP, loading", PageFileType::Bmp, "a.bmp", 0, 15, {"open", "clear", "text 1", "close"}},
+      {"BMP, grey conversion", PageFileType::Bmp, "a.bmp", 20, 25, {"open", "clear", "text 1", "close"}},
+      {"TIFF, listing the pages", PageFileType::Tiff, "a.tif", -1, 0, {"open", "close"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    records.assign(1, TrackingRecord{});
+    recognizer.pages.clear();
+    host = RecordingHost{};
+    const int from = c.from, to = c.to;
+    const auto press = [from, to](int position) { return from < 0 || (position > from && position < to); };
+    if (from < 0) {
+      host.progress.pressCancel = press;
+    } else {
+      host.pressCancelOnPage = 1;
+      host.pressCancel = press;
+    }
+    const std::size_t before = LiveBlockCount();
+    EXPECT_EQ(Run(c.type, Path(c.path)), c.calls);
+    EXPECT_TRUE(host.progress.cancelled);
+    EXPECT_EQ(records.size(), 1u);
+    EXPECT_TRUE(recognizer.pages.empty());
     EXPECT_EQ(LiveBlockCount(), before);
   }
 }
@@ -291,15 +365,6 @@ TEST_F(PageFileRunTest, TheBarFillsItsFirstQuarterAsAPageIsReadAndReachesTheEndO
   }
 }
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
 // A PDF image of 4 bits a sample: an image the PDF reader does not read.
 test::PdfImage FourBitImage() {
   test::PdfImage image;
@@ -324,14 +389,17 @@ TEST_F(PageFileRunTest, FilesThatGiveNoPageSayWhyAndKeepTheList) {
   } cases[] = {
       {PageFileType::Empty, Path("empty.bmp"), {"dialog 12"}},
       {PageFileType::Unsupported, Path("x.txt"), {"dialog 12"}},
-      {PageFileType::Bmp, Path("bad.bmp"), {"dialog 12"}},
-      {PageFileType::Jpeg, Path("bad.jpg"), {"dialog 12"}},
-      {PageFileType::Tiff, Path("bad.tif"), {"dialog 12"}},
+      // The window is open while a page is read, so that Cancel acts during a long one.
+      {PageFileType::Bmp, Path("bad.bmp"), {"open", "clear", "text 1", "close", "dialog 12"}},
+      {PageFileType::Jpeg, Path("bad.jpg"), {"open", "clear", "text 1", "close", "dialog 12"}},
+      // Open while the pages of a TIFF file are listed.
+      {PageFileType::Tiff, Path("bad.tif"), {"open", "close", "dialog 12"}},
       {PageFileType::Pdf, Path("bad.pdf"), {"dialog 12"}},
       // A document without pages still shows and closes its progress window.
       {PageFileType::Pdf, Path("none.pdf"), {"open", "close", "dialog 12"}},
-      // Its one image is of a kind not read; the window named the page as it was read.
-      {PageFileType::Pdf, Path("four.pdf"), {"open", "clear", "text 1", "close", "dialog 12"}},
+      // Its one image is of a kind not read: the page is named, which says why the file gave
+      // nothing.
+      {PageFileType::Pdf, Path("four.pdf"), {"open", "clear", "text 1", "front", "unreadable 1", "close"}},
   };
   for (const auto& c : cases) {
     host.calls.clear();
@@ -341,46 +409,105 @@ TEST_F(PageFileRunTest, FilesThatGiveNoPageSayWhyAndKeepTheList) {
   EXPECT_TRUE(recognizer.pages.empty());
 }
 
-TEST_F(PageFileRunTest, AnUnreadableTiffPageEndsTheRunReportedOnceAndKeepsTheEarlierPages) {
-  // A listed page that claims RGB with one sample, which no reader can turn into pixels:
-  // message 12 once, owned by the dialog, the progress window closed after it; the records of
-  // the pages before it stay, the pages after it are not read.
-  const auto page = [](std::uint32_t photometric) {
-    test::RawTiffDirectory directory = test::RawGreyDirectory(48, 40);
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
+}
+
+// Points the strip of directory `n` of a hand-made file past the end of the file.
+void LoseStripOf(std::vector<std::uint8_t>& bytes, int n) {
+  std::uint32_t directory = Le32(bytes, 4);
+  for (int i = 0; i < n; ++i) {
+    const std::uint16_t entries = static_cast<std::uint16_t>(bytes[directory] | (bytes[directory + 1] << 8));
+    directory = Le32(bytes, directory + 2 + 12u * entries);
+  }
+  const std::uint16_t entries = static_cast<std::uint16_t>(bytes[directory] | (bytes[directory + 1] << 8));
+  for (std::uint16_t i = 0; i < entries; ++i) {
+    const std::size_t entry = directory + 2 + 12u * i;
+    if ((bytes[entry] | (bytes[entry + 1] << 8)) == 273) {
+      for (int j = 0; j < 4; ++j) bytes[entry + 8 + j] = 0x7F;
+    }
+  }
+}
+
+TEST_F(PageFileRunTest, AnUnreadableTiffPageIsNamedAndTheFileGoesOn) {
+  // Pages no reader can turn into pixels: one that claims RGB with one sample, one of 32-bit
+  // floating-point grey, one that claims 100000 x 100000 pixels, one whose strip lies past the
+  // end of the file, and a directory without a length, which is not listed. Each is named, in
+  // a message owned by the progress window, and keeps its place with an empty record; the
+  // file goes on. While no page is finished their records wait: a file of which no page can
+  // be read leaves the list as it was, with no other message.
+  const auto page = [](std::uint32_t kind) {
+    test::RawTiffDirectory directory = test::RawGreyDirectory(48, 40, kind != 5);
     for (auto& entry : directory.entries) {
-      if (entry.tag == 262) entry.value = photometric;
+      if (entry.tag == 262 && kind == 2) entry.value = 2;  // RGB, one sample
+      if (entry.tag == 258 && kind == 3) entry.value = 32;
+      if (entry.tag == 256 && kind == 4) entry.value = 100000;
+      if (entry.tag == 257 && kind == 4) entry.value = 100000;
+    }
+    if (kind == 3) {
+      directory.entries.push_back({339, 3, 3});  // floating-point samples
+      directory.strip.resize(directory.strip.size() * 4);
+      for (auto& entry : directory.entries) {
+        if (entry.tag == 279) entry.value *= 4;
+      }
     }
     directory.strip.assign(directory.strip.size(), static_cast<std::uint8_t>(kFoundGrey));
     return directory;
   };
-  constexpr std::uint32_t kGrey = 1, kUnreadable = 2;
+  constexpr std::uint32_t kGrey = 1, kRgbOneSample = 2, kFloat = 3, kHuge = 4, kNoLength = 5, kLostStrip = 6;
   const struct {
     std::vector<std::uint32_t> pages;
     Calls calls;
     std::vector<std::string> serials;
   } cases[] = {
-      {{kGrey, kUnreadable, kGrey},
-       {"open", "clear", "text 1", "finish", "clear", "text 2", "dialog 12", "close"},
-       {"page1"}},
-      {{kUnreadable, kGrey}, {"open", "clear", "text 1", "dialog 12", "close"}, {}},
+      {{kGrey, kRgbOneSample, kGrey},
+       {"open", "clear", "text 1", "finish", "clear", "text 2", "front", "unreadable 2", "finish", "clear", "text 3",
+        "finish", "close"},
+       {"page1", "-", "page3"}},
+      {{kRgbOneSample, kGrey},
+       {"open", "clear", "text 1", "front", "unreadable 1", "clear", "text 2", "finish", "close"},
+       {"-", "page2"}},
+      {{kGrey, kFloat, kHuge, kLostStrip, kNoLength, kGrey},
+       {"open", "clear", "text 1", "finish", "clear", "text 2", "front", "unreadable 2", "finish", "clear", "text 3",
+        "front", "unreadable 3", "finish", "clear", "text 4", "front", "unreadable 4", "finish", "clear", "text 5",
+        "front", "unreadable 5", "finish", "clear", "text 6", "finish", "close"},
+       {"page1", "-", "-", "-", "-", "page6"}},
+      {{kGrey, kNoLength}, {"open", "clear", "text 1", "finish", "clear", "text 2", "front", "unreadable 2", "finish", "close"},
+       {"page1", "-"}},
+      {{kRgbOneSample, kFloat},
+       {"open", "clear", "text 1", "front", "unreadable 1", "clear", "text 2", "front", "unreadable 2", "close"},
+       {"earlier"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pages.size() << " pages, first " << c.pages[0]);
     std::vector<test::RawTiffDirectory> directories;
-    for (std::uint32_t photometric : c.pages) directories.push_back(page(photometric));
-    const auto bytes = test::BuildRawTiff(directories);
+    for (std::uint32_t kind : c.pages) directories.push_back(page(kind));
+    auto bytes = test::BuildRawTiff(directories);
+    for (std::size_t i = 0; i < c.pages.size(); ++i) {
+      if (c.pages[i] == kLostStrip) LoseStripOf(bytes, static_cast<int>(i));
+    }
     WriteBytes(Path("a.tif"), std::string(bytes.begin(), bytes.end()));
     host.calls.clear();
     records.clear();
+    TrackingRecord earlier{};
+    std::snprintf(earlier.SerialNumber, sizeof earlier.SerialNumber, "earlier");
+    earlier.Valid = 1;
+    records.push_back(earlier);
+    host.runRecords = &records;
+    host.runPending = 1;
+    host.runStart = 1;
+    const std::size_t before = LiveBlockCount();
     EXPECT_EQ(Run(PageFileType::Tiff, Path("a.tif")), c.calls);
     EXPECT_EQ(Serials(), c.serials);
+    EXPECT_EQ(LiveBlockCount(), before);
   }
 }
 
-TEST_F(PageFileRunTest, PdfPagesWithoutAnImageHaveNoPatternAndPagesWithAnUnreadImageAreSkipped) {
+TEST_F(PageFileRunTest, PdfPagesWithoutAnImageHaveNoPatternAndPagesWithAnUnreadImageAreNamed) {
   // A page of text alone, or an empty one, has no image to search: an empty record and
   // message 18 in its place, as a blank scan. A page whose image is of a kind not read (4 bits
-  // a sample) is skipped without a record or a message. A file of text pages alone is no
-  // unsupported file.
+  // a sample) is named, and keeps its place with an empty record. A file of text pages alone
+  // is no unsupported file.
   const auto image = [](int grey) {
     test::PdfImage i;
     i.width = 32;
@@ -399,8 +526,9 @@ TEST_F(PageFileRunTest, PdfPagesWithoutAnImageHaveNoPatternAndPagesWithAnUnreadI
       {"mixed.pdf",
        {image(kFoundGrey), text, test::PdfPage{{FourBitImage()}, ""}, test::PdfPage{}, image(kNothingGrey)},
        {"open", "clear", "text 1", "finish", "clear", "text 2", "front", "nothing", "finish", "clear", "text 3",
-        "clear", "text 4", "front", "nothing", "finish", "clear", "text 5", "front", "nothing", "finish", "close"},
-       {"page1", "-", "-", "-"},
+        "front", "unreadable 3", "finish", "clear", "text 4", "front", "nothing", "finish", "clear", "text 5", "front",
+        "nothing", "finish", "close"},
+       {"page1", "-", "-", "-", "-"},
        {1, 5}},
       {"text.pdf",
        {text, text},
@@ -419,6 +547,105 @@ TEST_F(PageFileRunTest, PdfPagesWithoutAnImageHaveNoPatternAndPagesWithAnUnreadI
     EXPECT_EQ(Serials(), c.serials);
     EXPECT_EQ(recognizer.pages, c.recognized);
   }
+}
+
+// Samples of a page whose top lines are `grey` (what the scripted recognizer reads) and the
+// rest noise, so that most of the file is data that a cut takes away.
+std::vector<std::uint8_t> NoisyBelowTheTop(int grey, int width, int height) {
+  std::vector<std::uint8_t> samples(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  unsigned state = 12345;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      state = state * 1103515245u + 12345u;
+      samples[static_cast<std::size_t>(y * width + x)] = y < 16 ? static_cast<std::uint8_t>(grey) : static_cast<std::uint8_t>(state >> 24);
+    }
+  }
+  return samples;
+}
+
+std::string JpegCutTo(int grey, std::size_t percent) {
+  test::JpegSpec spec;
+  spec.width = 256;
+  spec.height = 256;
+  spec.samples = NoisyBelowTheTop(grey, spec.width, spec.height);
+  const std::vector<std::uint8_t> bytes = test::EncodeJpeg(spec);
+  return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * percent / 100));
+}
+
+// One page of one Deflate strip whose byte count is cut to `percent` of it, as in a file cut
+// short.
+std::string TiffCutTo(int grey, std::uint32_t percent) {
+  test::TiffPageSpec spec;
+  spec.width = 64;
+  spec.length = 400;
+  spec.rowsPerStrip = 400;
+  spec.compression = 8;  // Deflate
+  spec.data = NoisyBelowTheTop(grey, 64, 400);
+  std::vector<std::uint8_t> bytes = test::BuildTiff({spec});
+  const std::uint32_t directory = Le32(bytes, 4);
+  const std::uint16_t entries = static_cast<std::uint16_t>(bytes[directory] | (bytes[directory + 1] << 8));
+  for (std::uint16_t i = 0; i < entries; ++i) {
+    const std::size_t entry = directory + 2 + 12u * i;
+    if ((bytes[entry] | (bytes[entry + 1] << 8)) != 279) continue;
+    const std::uint32_t cut = Le32(bytes, entry + 8) * percent / 100;
+    for (int j = 0; j < 4; ++j) bytes[entry + 8 + j] = static_cast<std::uint8_t>(cut >> (8 * j));
+  }
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(PageFileRunTest, APageWhoseDataWasCutShortAndHoldsNoRecordIsCalledDamaged) {
+  // The reader said the data ended early: a page without a record is reported as a damaged
+  // image, not as one without tracking information. A record found on it stands.
+  const struct {
+    const char* name;
+    PageFileType type;
+    std::string bytes;
+    Calls calls;
+    std::vector<std::string> serials;
+  } cases[] = {
+      {"whole.jpg", PageFileType::Jpeg, JpegCutTo(kNothingGrey, 100),
+       {"open", "clear", "text 1", "front", "nothing", "finish", "close"}, {"-"}},
+      {"cut.jpg", PageFileType::Jpeg, JpegCutTo(kNothingGrey, 30),
+       {"open", "clear", "text 1", "front", "damaged", "finish", "close"}, {"-"}},
+      {"found.jpg", PageFileType::Jpeg, JpegCutTo(kFoundGrey, 30), {"open", "clear", "text 1", "front", "finish", "close"},
+       {"page1"}},
+      {"whole.tif", PageFileType::Tiff, TiffCutTo(kNothingGrey, 100),
+       {"open", "clear", "text 1", "front", "nothing", "finish", "close"}, {"-"}},
+      {"cut.tif", PageFileType::Tiff, TiffCutTo(kNothingGrey, 20),
+       {"open", "clear", "text 1", "front", "damaged", "finish", "close"}, {"-"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path(c.name), c.bytes);
+    host.calls.clear();
+    records.clear();
+    EXPECT_EQ(Run(c.type, Path(c.name)), c.calls);
+    EXPECT_EQ(Serials(), c.serials);
+  }
+}
+
+TEST_F(PageFileRunTest, APdfPageIsReadFromItsScanNotFromALogoDrawnOverIt) {
+  const auto image = [](int grey, int side, std::string placement) {
+    test::PdfImage i;
+    i.width = i.height = side;
+    i.data.assign(static_cast<std::size_t>(side * side), static_cast<std::uint8_t>(grey));
+    i.placement = std::move(placement);
+    return i;
+  };
+  const test::PdfImage scan = image(kFoundGrey, 64, "");
+  const test::PdfImage logo = image(kNothingGrey, 32, "32 0 0 32 540 720");
+  WriteBytes(Path("a.pdf"), Text(test::BuildPdf({test::PdfPage{{scan, logo}, ""}, test::PdfPage{{logo, scan}, ""}})));
+  EXPECT_EQ(Run(PageFileType::Pdf, Path("a.pdf")),
+            (Calls{"open", "clear", "text 1", "finish", "clear", "text 2", "finish", "close"}));
+  EXPECT_EQ(Serials(), (std::vector<std::string>{"page1", "page2"}));
+}
+
+TEST_F(PageFileRunTest, APdfThatNeedsAPasswordSaysSo) {
+  records.push_back(TrackingRecord{});  // an earlier run's record stays
+  const std::vector<test::PdfPage> pages = {test::PdfPage{{FourBitImage()}, ""}};
+  WriteBytes(Path("locked.pdf"), Text(test::BuildPdf(pages, test::PdfSecurity{"secret", "boss"})));
+  EXPECT_EQ(Run(PageFileType::Pdf, Path("locked.pdf")), (Calls{"dialog " + std::to_string(kMsgPdfNeedsPassword)}));
+  EXPECT_EQ(records.size(), 1u);
 }
 
 }  // namespace
