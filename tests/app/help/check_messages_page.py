@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks that the help's Messages page lists every message a user can meet, with what to do:
 each message text of the language file (keys 10000000 to 1FFFFFFF, less the window titles,
-labels and file names below) has an entry whose title is the start of the message (the text
-before a number goes in, for a format), followed by a description; and every entry stands
-for a message of the file.
+labels and file names below) has an entry whose title is the start of the message ("..."
+where a number goes in, for a format), followed by a description; and every entry stands for a
+message of the file.
 Usage: check_messages_page.py <language file> <messages.html>"""
 import html.parser
 import re
@@ -32,8 +32,8 @@ def messages(language_file):
         key = int(key, 16)
         if 0x10000000 <= key <= 0x1FFFFFFF and key not in NOT_MESSAGES:
             value = value.replace("\\n", "\n").replace('\\"', '"').replace("\\\\", "\\")
-            # A format shows its fixed start only: the number goes in at the first conversion.
-            found[key] = " ".join(value.split("%")[0].split())
+            # A format shows "..." where a number goes in.
+            found[key] = " ".join(re.sub(r"%[-+ #0-9.]*[a-zA-Z]", "...", value).split())
     return found
 
 
