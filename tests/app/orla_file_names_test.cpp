@@ -203,7 +203,7 @@ void TestSave(OrlaSession& orla, const std::string& unixFolder, const PatternRec
   // A folder has the name the extension rule gives: it is not replaced, and ORLA says so.
   CHECK(mkdir((unixFolder + "/папка.xml").c_str(), 0777) == 0);
   SaveAs(orla, folder + u"папка.txt");
-  CHECK(orla.AnswerMessageBox(IDOK) == "папка.xml\n\n" + g_english(0x10000030));
+  CHECK(orla.AnswerMessageBox(IDOK) == "папка.xml\n\n" + g_english(0x1000002C));
   CHECK(orla.WaitUntilIdle());
   CHECK(orla.TakeMessages().empty());
   struct stat info {};
