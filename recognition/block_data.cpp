@@ -30,6 +30,18 @@ namespace {
 
 constexpr int kHeaderSymbols = 6;
 
+// FNV-1a over the row's place in the block and its symbols as read; never 0.
+std::uint64_t RowFingerprint(int row, std::span<const std::uint8_t> symbols) {
+  std::uint64_t hash = 14695981039346656037ull;
+  const auto mix = [&](std::uint8_t byte) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  };
+  mix(static_cast<std::uint8_t>(row));
+  for (const std::uint8_t symbol : symbols) mix(symbol);
+  return hash == 0 ? 1 : hash;
+}
+
 // Where the next payload symbol goes: symbol `at` of this block's reading, or once that is
 // full, of the next block's. Symbols past the next block's end belong to no reading the
 // caller keeps and are dropped.
@@ -39,7 +51,7 @@ class PayloadWriter {
 
   void MoveTo(int at) { at_ = at; }
 
-  void Put(std::uint8_t value, int trust) {
+  void Put(std::uint8_t value, int trust, std::uint64_t damage) {
     if (at_ >= orla::kBlockSymbols) {
       if (inNext_) return;
       inNext_ = true;
@@ -53,6 +65,7 @@ class PayloadWriter {
     }
     auto& trusts = inNext_ ? trust_.nextSymbols : trust_.symbols;
     trusts[at_] = static_cast<std::uint8_t>(std::min(trust, trust_.header));
+    (inNext_ ? trust_.nextSymbolDamage : trust_.symbolDamage)[at_] = damage;
     ++at_;
   }
 
@@ -100,6 +113,7 @@ int DecodeBlockData(int bitCount, BlockReading& reading, std::span<const std::ui
     const int k = orla::CodewordDataSymbols(n);
     const std::span<std::uint8_t> row(work.data() + rowStart, static_cast<std::size_t>(n));
     rowStart += n;
+    const std::uint64_t asRead = RowFingerprint(i, row);
     const int corrected = orla::CorrectCodeword(row);
     if (corrected < 0) {
       if (i < 2) return 1;
@@ -107,9 +121,16 @@ int DecodeBlockData(int bitCount, BlockReading& reading, std::span<const std::ui
       continue;
     }
     const int rowTrust = orla::CodewordTrust(n, corrected);
+    const std::uint64_t damage = corrected > 0 ? asRead : 0;
     int d = 0;
     if (i == 0) writer.Trust().header = rowTrust;
     if (i == 1) writer.Trust().header = std::min(writer.Trust().header, rowTrust);
+    // The header is the same damage read again when its rows are.
+    if (i < 2 && damage != 0) {
+      std::uint64_t& header = writer.Trust().headerDamage;
+      header = header * 1099511628211ull + damage;
+      if (header == 0) header = 1;
+    }
     if (i < 2) {
       while (d < k && headerSymbols < kHeaderSymbols) {
         header = header * 8 + row[d++];
@@ -121,7 +142,7 @@ int DecodeBlockData(int bitCount, BlockReading& reading, std::span<const std::ui
       }
       if (headerSymbols < kHeaderSymbols) continue;
     }
-    for (; d < k; ++d) writer.Put(row[d], rowTrust);
+    for (; d < k; ++d) writer.Put(row[d], rowTrust, damage);
   }
   if (trust != nullptr) *trust = writer.Trust();
 

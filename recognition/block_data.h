@@ -33,6 +33,14 @@ struct ValueTrust {
   int header = 0;  // rows 0 and 1: block number, X and check byte
   std::array<std::uint8_t, kBlockSymbols> symbols{};
   std::array<std::uint8_t, kBlockSymbols> nextSymbols{};
+  // For each value, the row it came from as read, told apart by a fingerprint, when that row
+  // needed correcting; 0 for a value of a row read clean. Copies of a block damaged alike (a
+  // printer that drops the same dots in every copy) read alike before correction, and a row
+  // corrected into another codeword is then corrected alike in every copy: a value from such a
+  // row is the same damage read again, and agrees with nothing.
+  std::uint64_t headerDamage = 0;
+  std::array<std::uint64_t, kBlockSymbols> symbolDamage{};
+  std::array<std::uint64_t, kBlockSymbols> nextSymbolDamage{};
 };
 
 }  // namespace orla

@@ -26,6 +26,43 @@ constexpr int kContestingPlaces = 2;  // the check byte, after the 16 symbols
 constexpr std::array<double, kVouchingMargin> kDoubtOfMargin{1.0, 0.31622776601683794, 0.1, 0.031622776601683794,
                                                               0.01, 0.0031622776601683794};
 
+// Copies of a block damaged independently read a row alike through the same damage now and then,
+// where its few dots leave little room: two copies on a page heavy with specks or lost dots. At
+// three places and more it is damage laid alike in every copy.
+constexpr int kAlikeDamagePlaces = 3;
+
+// One value's support over the sightings that read it.
+class ValueSupport {
+ public:
+  void Add(const BlockEvidence::Support& s) {
+    if (s.seen == 0) return;
+    all_ += s.trust + kAgreement * s.seen;
+    if (!any_) {
+      damage_ = s.damage;
+      once_ = s.firstTrust + kAgreement;
+      any_ = true;
+    }
+    seen_ += s.seen;
+    alike_ = alike_ && s.alike && s.damage == damage_;
+  }
+  // Less the agreement a first reading does not have.
+  int Total() const {
+    if (!any_) return 0;
+    return std::max(0, (LikeDamage() ? once_ : all_) - kAgreement);
+  }
+  // Every reading of the value came through the same damage, at places enough to tell it is
+  // damage laid alike in every copy.
+  bool LikeDamage() const { return any_ && alike_ && seen_ >= kAlikeDamagePlaces; }
+
+ private:
+  int all_ = 0;
+  int once_ = 0;
+  int seen_ = 0;
+  std::uint64_t damage_ = 0;
+  bool alike_ = true;
+  bool any_ = false;
+};
+
 struct Leader {
   int value = -1;  // -1: no value has support, or two share the most
   int margin = 0;
@@ -68,21 +105,36 @@ double MissedShare(const std::bitset<56>& bits) {
 
 bool BlockEvidence::Note(const BlockReading& asRead, std::span<const std::uint8_t, kBlockSymbols> symbolTrust,
                          int headerTrust, int b) {
+  static constexpr std::array<std::uint64_t, kBlockSymbols> kClean{};
+  return Note(asRead, ReadingTrust{symbolTrust, headerTrust, kClean, 0}, b);
+}
+
+bool BlockEvidence::Note(const BlockReading& asRead, const ReadingTrust& trust, int b) {
   if (asRead.symbolCount <= 0) return vouched_.has_value();
   const auto used = sightings_.begin() + count_;
   auto same = std::find_if(sightings_.begin(), used, [&](const Sighting& s) { return s.reading == asRead; });
   if (same == used) {
     if (count_ == kMostSightings) return vouched_.has_value();
     same = sightings_.begin() + count_++;
-    *same = Sighting{asRead, 0, {}, 0};
+    *same = Sighting{asRead, 0, {}, {}};
   }
   ++same->seen;
   for (int i = 0; i < kBlockSymbols; ++i) {
-    if (asRead.IsPresent(i)) same->symbolTrust[i] += symbolTrust[i];
+    if (asRead.IsPresent(i)) same->symbols[i].Add(trust.symbols[i], trust.symbolDamage[i]);
   }
-  if (asRead.blockNumber == b) same->headerTrust += headerTrust;
+  if (asRead.blockNumber == b) same->header.Add(trust.header, trust.headerDamage);
   Vouch(b);
   return vouched_.has_value();
+}
+
+void BlockEvidence::Support::Add(int readTrust, std::uint64_t readDamage) {
+  if (seen == 0) {
+    damage = readDamage;
+    firstTrust = readTrust;
+  }
+  alike = alike && readDamage != 0 && readDamage == damage;
+  trust += readTrust;
+  ++seen;
 }
 
 BlockEvidence::Chosen BlockEvidence::All() const {
@@ -128,7 +180,22 @@ bool BlockEvidence::ComputeContested(int b) const {
   return false;
 }
 
+bool BlockEvidence::ReadThroughLikeDamage(const BlockReading& value, int b) const {
+  std::array<ValueSupport, kBlockSymbols> symbols{};
+  ValueSupport header;
+  for (int index = 0; index < count_; ++index) {
+    const Sighting& s = sightings_[static_cast<std::size_t>(index)];
+    for (int i = 0; i < kBlockSymbols; ++i) {
+      if (s.reading.IsPresent(i) && s.reading.Symbol(i) == value.Symbol(i)) symbols[i].Add(s.symbols[i]);
+    }
+    if (s.reading.blockNumber == b && s.reading.checkByte == value.checkByte) header.Add(s.header);
+  }
+  return header.LikeDamage() ||
+         std::any_of(symbols.begin(), symbols.end(), [](const ValueSupport& v) { return v.LikeDamage(); });
+}
+
 bool BlockEvidence::Stands(const BlockReading& value, int b, bool onePrintShown) const {
+  if (ReadThroughLikeDamage(value, b)) return false;
   if (!onePrintShown && !VouchedAlone(value, b, 1)) return false;
   const int places = onePrintShown ? kContestingPlaces : 1;
   for (int i = 0; i < count_; ++i) {
@@ -141,21 +208,24 @@ bool BlockEvidence::Stands(const BlockReading& value, int b, bool onePrintShown)
 }
 
 std::optional<BlockReading> BlockEvidence::VouchedBy(const Chosen& chosen, int b) const {
-  // Support is trust, plus the agreement of every reading after the first.
-  std::array<std::array<int, 8>, kBlockSymbols> symbolSupport{};
-  std::array<int, 256> checkSupport{};
+  // Support is trust, plus the agreement of every reading after the first; a value read only
+  // through one damaged row, however often, has the support of one reading.
+  std::array<std::array<ValueSupport, 8>, kBlockSymbols> symbolValues{};
+  std::array<ValueSupport, 256> checkValues{};
   for (int index = 0; index < count_; ++index) {
     if (!chosen[static_cast<std::size_t>(index)]) continue;
     const Sighting& s = sightings_[static_cast<std::size_t>(index)];
     for (int i = 0; i < kBlockSymbols; ++i) {
-      if (s.reading.IsPresent(i)) symbolSupport[i][s.reading.Symbol(i)] += s.symbolTrust[i] + kAgreement * s.seen;
+      if (s.reading.IsPresent(i)) symbolValues[i][s.reading.Symbol(i)].Add(s.symbols[i]);
     }
-    if (s.reading.blockNumber == b) checkSupport[s.reading.checkByte] += s.headerTrust + kAgreement * s.seen;
+    if (s.reading.blockNumber == b) checkValues[s.reading.checkByte].Add(s.header);
   }
-  for (auto& values : symbolSupport) {
-    for (int& support : values) support = std::max(0, support - kAgreement);
+  std::array<std::array<int, 8>, kBlockSymbols> symbolSupport{};
+  std::array<int, 256> checkSupport{};
+  for (int i = 0; i < kBlockSymbols; ++i) {
+    for (std::size_t v = 0; v < 8; ++v) symbolSupport[i][v] = symbolValues[i][v].Total();
   }
-  for (int& support : checkSupport) support = std::max(0, support - kAgreement);
+  for (std::size_t v = 0; v < checkSupport.size(); ++v) checkSupport[v] = checkValues[v].Total();
 
   std::array<Leader, kBlockSymbols + 1> leaders;
   for (int i = 0; i < kBlockSymbols; ++i) leaders[i] = LeaderOf(symbolSupport[i]);
@@ -190,18 +260,20 @@ bool NoteBlockReadings(std::span<BlockEvidence> evidence, int b, const BlockRead
                        const BlockReading& nextReading, const ValueTrust& trust) {
   if (b < 0 || std::cmp_greater_equal(b, evidence.size())) return false;
   // An assembly from vouched data that did not change would fail again as it did before.
-  const auto note = [](BlockEvidence& e, int slot, const BlockReading& asRead, const auto& symbolTrust,
-                       int headerTrust) {
+  const auto note = [](BlockEvidence& e, int slot, const BlockReading& asRead,
+                       const BlockEvidence::ReadingTrust& readingTrust) {
     const BlockReading* before = e.Vouched();
     const std::optional<BlockReading> was = before != nullptr ? std::optional(*before) : std::nullopt;
-    e.Note(asRead, symbolTrust, headerTrust, slot);
+    e.Note(asRead, readingTrust, slot);
     const BlockReading* after = e.Vouched();
     return after != nullptr && (!was || *was != *after);
   };
-  bool changed = reading.blockNumber == b && note(evidence[static_cast<std::size_t>(b)], b, reading, trust.symbols,
-                                                  trust.header);
+  bool changed = reading.blockNumber == b &&
+                 note(evidence[static_cast<std::size_t>(b)], b, reading,
+                      {trust.symbols, trust.header, trust.symbolDamage, trust.headerDamage});
   if (std::cmp_less(b + 1, evidence.size()) &&
-      note(evidence[static_cast<std::size_t>(b) + 1], b + 1, nextReading, trust.nextSymbols, 0)) {
+      note(evidence[static_cast<std::size_t>(b) + 1], b + 1, nextReading,
+           {trust.nextSymbols, 0, trust.nextSymbolDamage, 0})) {
     changed = true;
   }
   return changed;

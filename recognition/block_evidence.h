@@ -28,9 +28,20 @@ namespace orla {
 
 class BlockEvidence {
  public:
+
+  // How far the values of one reading can be trusted, and the damage each was read through
+  // (ValueTrust): 0 for a value read clean.
+  struct ReadingTrust {
+    std::span<const std::uint8_t, kBlockSymbols> symbols;
+    int header = 0;
+    std::span<const std::uint64_t, kBlockSymbols> symbolDamage;
+    std::uint64_t headerDamage = 0;
+  };
+
   // Notes one reading of block `b` (its own reading, or the symbols that ran over into it
   // from the block before) as read from one place on the page, with the trust of each of its
   // symbols and of its header. True when data is vouched for after the note.
+  bool Note(const BlockReading& asRead, const ReadingTrust& trust, int b);
   bool Note(const BlockReading& asRead, std::span<const std::uint8_t, kBlockSymbols> symbolTrust, int headerTrust,
             int b);
   // The block's vouched data, or null when the evidence does not suffice.
@@ -47,13 +58,31 @@ class BlockEvidence {
   // On a page that shows more, that data may be the other print's: the data stands only while
   // its own readings vouch for it and no other data is vouched for by its own at all.
   bool Stands(const BlockReading& value, int b, bool onePrintShown) const;
+  // Whether a value of `value` was read only through one damaged row, at every place it was
+  // read, and at three places or more: damage laid alike in every copy, which agrees with
+  // itself however often it is read.
+  bool ReadThroughLikeDamage(const BlockReading& value, int b) const;
 
   // Readings seen alike at several places are one sighting with their trust added up.
+  // How one value of a sighting (a symbol, or the header) is supported. Sightings (and so this
+  // type) are read by the vouching alone.
+  struct Support {
+    int trust = 0;  // of every reading of it
+    int seen = 0;   // readings of it
+    // The damage its first reading came through (0: read clean), whether every reading came
+    // through that damage, and the first reading's trust: a value read only through the same
+    // damaged row, over and over, is supported as one reading.
+    std::uint64_t damage = 0;
+    bool alike = true;
+    int firstTrust = 0;
+
+    void Add(int readTrust, std::uint64_t readDamage);
+  };
   struct Sighting {
     BlockReading reading;
-    int seen = 0;
-    std::array<int, kBlockSymbols> symbolTrust{};
-    int headerTrust = 0;
+    int seen = 0;  // places it was read at
+    std::array<Support, kBlockSymbols> symbols{};
+    Support header;
   };
   std::span<const Sighting> Sightings() const { return {sightings_.data(), static_cast<std::size_t>(count_)}; }
 

@@ -233,6 +233,49 @@ TEST(BlockData, EveryValueCarriesTheTrustOfTheRowsThatGaveIt) {
   }
 }
 
+// Copies damaged alike read alike before correction: each value carries its row as read,
+// told by a fingerprint, when the row needed correcting, so that the same damage read again is
+// known for what it is.
+TEST(BlockData, EveryCorrectedValueCarriesItsRowAsRead) {
+  const std::vector<std::uint8_t> payload = SamplePayload();
+  orla::pattern::BlockPlan plan;
+  plan.blockNumber = 3;
+  const orla::pattern::EncodedBlock block = orla::pattern::EncodeBlock(payload, plan);
+  struct Decoded {
+    orla::ValueTrust trust;
+    int result = 1;
+  };
+  // The block with `flips` applied to symbol `symbol` of row `row`.
+  const auto decode = [&](int row, int symbol, std::uint8_t flips) {
+    std::vector<std::uint8_t> symbols = block.dataSymbols;
+    symbols[orla::pattern::RowOffset(block, row) + static_cast<std::size_t>(symbol)] ^= flips;
+    const auto bits = BitsOf(symbols);
+    BlockReading reading;
+    BlockReading next;
+    Decoded d;
+    d.result = DecodeBlockData(3 * static_cast<int>(symbols.size()), reading, bits, next, &d.trust);
+    return d;
+  };
+  const Decoded clean = decode(3, 0, 0);
+  const Decoded damaged = decode(3, 1, 1);
+  const Decoded again = decode(3, 1, 1);
+  const Decoded otherwise = decode(3, 1, 2);
+  const Decoded header = decode(1, 0, 1);
+  for (const Decoded* d : {&clean, &damaged, &again, &otherwise, &header}) ASSERT_EQ(d->result, 0);
+  for (std::size_t i = 0; i < 16; ++i) {
+    const bool rowThree = i >= 3 && i <= 5;  // row 3's data symbols
+    EXPECT_EQ(clean.trust.symbolDamage[i], 0u) << i;
+    EXPECT_EQ(damaged.trust.symbolDamage[i] != 0, rowThree) << i;
+    EXPECT_EQ(damaged.trust.symbolDamage[i], again.trust.symbolDamage[i]) << i;
+    if (rowThree) {
+      EXPECT_NE(damaged.trust.symbolDamage[i], otherwise.trust.symbolDamage[i]) << i;
+    }
+  }
+  EXPECT_EQ(clean.trust.headerDamage, 0u);
+  EXPECT_EQ(damaged.trust.headerDamage, 0u);
+  EXPECT_NE(header.trust.headerDamage, 0u);
+}
+
 TEST(BlockData, HeaderValues) {
   const std::vector<std::uint8_t> payload = SamplePayload();
   const struct {

@@ -46,6 +46,7 @@ struct Read {
   int lastRowTrust = kCleanLastRow;
   int headerTrust = kClean;
   int checkByte = -1;  // -1: the true one
+  std::uint64_t lastRowDamage = 0;  // the last row as read, when it was corrected
 };
 
 bool NoteAll(orla::BlockEvidence& evidence, const std::vector<Read>& reads, int b = kBlock) {
@@ -60,8 +61,12 @@ bool NoteAll(orla::BlockEvidence& evidence, const std::vector<Read>& reads, int 
     const BlockReading reading =
         MakeReading(r.header ? b : -1, values, r.header ? (r.checkByte >= 0 ? r.checkByte : TrueCheckByte()) : 0);
     std::array<std::uint8_t, 16> trust{};
-    for (std::size_t i = 0; i < 16; ++i) trust[i] = static_cast<std::uint8_t>(i >= 12 ? r.lastRowTrust : r.symbolTrust);
-    vouched = evidence.Note(reading, trust, r.headerTrust, b);
+    std::array<std::uint64_t, 16> damage{};
+    for (std::size_t i = 0; i < 16; ++i) {
+      trust[i] = static_cast<std::uint8_t>(i >= 12 ? r.lastRowTrust : r.symbolTrust);
+      damage[i] = i >= 12 ? r.lastRowDamage : 0;
+    }
+    vouched = evidence.Note(reading, {trust, r.headerTrust, damage, 0}, b);
   }
   return vouched;
 }
@@ -156,6 +161,34 @@ TEST(BlockEvidence, ReadingsPastTheRoomForThemAddNothing) {
   orla::BlockEvidence early;
   EXPECT_TRUE(NoteAll(early, {Read{}, Read{}}));
   EXPECT_TRUE(NoteAll(early, others));
+}
+
+TEST(BlockEvidence, AValueReadOnlyThroughTheSameDamageIsOneReading) {
+  // A printer that drops the same dots in every copy lays the same damage in each: its last row
+  // read alike, and corrected alike, however often it is read. Copies damaged independently
+  // read a short row alike now and then, at two places.
+  const Read damaged{.lastRowTrust = kCorrectedLastRow, .lastRowDamage = 0xD1};
+  const Read otherDamage{.lastRowTrust = kCorrectedLastRow, .lastRowDamage = 0xD2};
+  const Read clean{};
+  const struct {
+    const char* name;
+    std::vector<Read> reads;
+    bool vouched;
+  } cases[] = {
+      {"the same damage at three places", {damaged, damaged, damaged}, false},
+      {"the same damage at four places", {damaged, damaged, damaged, damaged}, false},
+      {"the same damage at two places", {damaged, damaged}, true},
+      {"the same damage at three places, other damage at a fourth", {damaged, damaged, damaged, otherDamage}, true},
+      {"the same damage at three places, a fourth read clean", {damaged, damaged, damaged, clean}, true},
+  };
+  for (const auto& c : cases) {
+    orla::BlockEvidence evidence;
+    EXPECT_EQ(NoteAll(evidence, c.reads), c.vouched) << c.name;
+    Values all;
+    for (std::size_t i = 0; i < 16; ++i) all[i] = kSymbols[i];
+    const BlockReading value = MakeReading(kBlock, all, TrueCheckByte());
+    EXPECT_EQ(evidence.ReadThroughLikeDamage(value, kBlock), !c.vouched) << c.name;
+  }
 }
 
 }  // namespace
