@@ -58,6 +58,26 @@ void BlockGrid::Add(LatticeOffset at) {
   if (w2_ > 0) w1_ = FloorMod(w1_, w2_);
 }
 
+bool BlockGrid::Holds(LatticeOffset at) const {
+  if (first_) return false;
+  const long long u = at.u - origin_.u;
+  long long w = at.w - origin_.w;
+  if (u1_ == 0) {
+    if (u != 0) return false;
+  } else {
+    if (u % u1_ != 0) return false;
+    w -= (u / u1_) * w1_;
+  }
+  return w2_ == 0 ? w == 0 : w % w2_ == 0;
+}
+
+LatticeOffset BlockGrid::TileOf(LatticeOffset at) const {
+  const long long u = at.u - origin_.u;
+  const long long i = u1_ > 0 ? (u - FloorMod(u, u1_)) / u1_ : 0;
+  const long long w = at.w - origin_.w - i * w1_;
+  return LatticeOffset{static_cast<int>(u - i * u1_), static_cast<int>(w2_ > 0 ? FloorMod(w, w2_) : w)};
+}
+
 bool BlockGrid::OneGrid() const {
   // Every step is i (u1, w1) + j (0, w2); one shorter than kShortestStep along u needs
   // |i u1| < kShortestStep, and along w the j that brings i w1 nearest 0.

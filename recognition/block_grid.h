@@ -28,6 +28,11 @@ class BlockGrid {
   bool OneGrid() const;
   // The steps span the plane: the blocks added do not all lie in one line.
   bool Spans() const { return u1_ != 0 && w2_ != 0; }
+  // The step from the first block added to `at` is a sum of the steps between the blocks added.
+  bool Holds(LatticeOffset at) const;
+  // Which tile of a spanning grid `at` lies on, as the shortest step from the first block added
+  // to a block of that tile in echelon terms: places on the same tiles give the same answer.
+  LatticeOffset TileOf(LatticeOffset at) const;
 
  private:
   // The steps as a basis in echelon form: (u1, w1) and (0, w2), u1 >= 0, w2 >= 0, 0 <= w1 <

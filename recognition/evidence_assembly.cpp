@@ -9,8 +9,22 @@ bool CShadingReg::NoteReadings(int b, const BlockReading& reading, const BlockRe
                                const ReferenceRow& rowA, const ReferenceRow& rowB) {
   if (b < 0 || b >= kBlockSlots) return false;
   const bool onPage = orla::NoteBlockReadings(evidence, b, reading, nextReading, readTrust);
-  const bool onPrint = prints.Note(rowA, rowB, b, reading, nextReading, readTrust);
+  const bool onPrint = prints.Note(DotCentres(rowA), DotCentres(rowB), b, reading, nextReading, readTrust);
   return onPage || onPrint;
+}
+
+orla::PrintLattice::ReferenceRow CShadingReg::DotCentres(const ReferenceRow& row) const {
+  orla::PrintLattice::ReferenceRow centres{};
+  const bool grey = greyPage != nullptr && greyPage->rows.size() >= static_cast<std::size_t>(pageHeight);
+  // Half a pitch reaches past the largest dot and short of every neighbour on the lattice.
+  const double radius = 0.5 * dotPitch;
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    const orla::Point at = row[k];
+    centres[k] = grey && IsInsidePage(at.x, at.y)
+                     ? orla::DotCentre(orla::GreyView{greyPage->rows, pageWidth, pageHeight}, at, radius, dotCut)
+                     : orla::PointF{static_cast<double>(at.x), static_cast<double>(at.y)};
+  }
+  return centres;
 }
 
 int CShadingReg::AssembleFrom(const std::array<const BlockReading*, kBlockSlots>& vouched) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
 
-#include "fitted_grid.h"
+#include "block_check.h"
 
 namespace orla {
 
@@ -14,7 +16,8 @@ bool PagePrints::NoteOn(Print& print, const NotedReading& noted) {
 
 bool PagePrints::Note(const ReferenceRow& rowA, const ReferenceRow& rowB, int b, const BlockReading& reading,
                       const BlockReading& nextReading, const ValueTrust& trust) {
-  const NotedReading& noted = readings_.emplace_back(NotedReading{rowA, rowB, b, reading, nextReading, trust});
+  const NotedReading& noted =
+      readings_.emplace_back(NotedReading{rowA, rowB, b, reading, nextReading, trust, PrintLattice(rowA, rowB).Step()});
   for (Print& print : prints_) {
     if (const std::optional<LatticeOffset> at = print.lattice.Place(rowA, rowB)) {
       print.lattice.Add(rowA, rowB, *at);
@@ -26,184 +29,311 @@ bool PagePrints::Note(const ReferenceRow& rowA, const ReferenceRow& rowB, int b,
 }
 
 void PagePrints::Settle() {
-  std::vector<PrintLattice> lattices;
   std::vector<int> order(prints_.size());
   for (std::size_t p = 0; p < order.size(); ++p) order[p] = static_cast<int>(p);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return prints_[static_cast<std::size_t>(a)].blocks > prints_[static_cast<std::size_t>(b)].blocks;
   });
-  for (const int p : order) lattices.push_back(prints_[static_cast<std::size_t>(p)].lattice);
+  std::vector<PrintLattice> walked;
+  for (const int p : order) walked.push_back(prints_[static_cast<std::size_t>(p)].lattice);
   prints_.clear();
-  PlaceReadings(lattices, false);
-  latticePrints_ = std::move(prints_);
-  prints_.clear();
-  prints_.reserve(kMostPrints);
-  PlaceReadings(lattices, true);
-}
+  latticePrints_.clear();
 
-void PagePrints::PlaceReadings(const std::vector<PrintLattice>& lattices, bool byGrid) {
+  // Each lattice settled over the readings that no lattice of more blocks took.
   std::vector<bool> taken(readings_.size(), false);
   std::vector<PrintLattice::BlockPlace> places(readings_.size());
-  // Blocks on a lattice off the grid of its print, with their places on it and its pitch.
-  std::vector<std::pair<double, std::vector<std::size_t>>> left;
-  std::vector<PrintLattice::BlockPlace> leftPlaces(readings_.size());
-  for (PrintLattice lattice : lattices) {
-    // The walk meets blocks in page order, often far from where a young lattice was known:
-    // one a few tenths of a percent off in pitch places such a block within its tolerance but
-    // a whole pitch wrong, and bends to hold it, until the print parts in two lattices of
-    // other pitches, each holding every few columns of it. So the lattice is grown again from
-    // the block it places best, nearest blocks first: each next block lies near blocks the
-    // lattice already holds, where it cannot be a pitch wrong.
-    const std::vector<std::size_t> first = PlacedOn(lattice, taken, places);
-    if (first.empty()) continue;
-    const std::size_t seed = *std::min_element(first.begin(), first.end(), [&](std::size_t a, std::size_t b) {
-      return std::hypot(places[a].offX, places[a].offY) < std::hypot(places[b].offX, places[b].offY);
-    });
-    lattice = GrownFrom(seed, taken);
-    std::vector<std::size_t> members;
-    for (int round = 0; round < kSettlingRounds; ++round) {
-      const std::vector<std::size_t> on = PlacedOn(lattice, taken, places);
-      members.clear();
-      if (on.empty()) break;
-      if (round + 1 == kSettlingRounds) {
-        members = on;
-        break;
-      }
-      // A lattice that grew over the blocks of two prints a fraction of a pitch apart lies
-      // between them, and takes in both. Its blocks' offsets from it gather in one cloud for
-      // each print: the lattice is fitted again to the densest cloud alone.
-      const double pitch = lattice.Pitch();
-      const auto apart = [&](std::size_t a, std::size_t b) {
-        return std::hypot(places[a].offX - places[b].offX, places[a].offY - places[b].offY);
-      };
-      std::size_t mode = on.front();
-      int most = -1;
-      for (const std::size_t a : on) {
-        const int near = static_cast<int>(
-            std::count_if(on.begin(), on.end(), [&](std::size_t b) { return apart(a, b) <= kCloudRadius * pitch; }));
-        if (near > most) {
-          most = near;
-          mode = a;
-        }
-      }
-      for (const std::size_t i : on) {
-        if (apart(i, mode) <= kCloudSpan * pitch) members.push_back(i);
-      }
-      lattice = FitTo(members, places);
+  std::vector<PrintLattice> settled;
+  std::vector<std::vector<std::size_t>> held;
+  // The walk's lattices first, then lattices of the readings none of them took: a young
+  // lattice in the walk may have taken in blocks of a print a fraction of a pitch off, which
+  // its settled lattice leaves out.
+  for (std::size_t next = 0; settled.size() < static_cast<std::size_t>(kMostPrints); ++next) {
+    std::optional<std::size_t> fresh;
+    if (next >= walked.size()) {
+      const auto left = std::find(taken.begin(), taken.end(), false);
+      if (left == taken.end()) break;
+      fresh = static_cast<std::size_t>(left - taken.begin());
+      walked.emplace_back(readings_[*fresh].rowA, readings_[*fresh].rowB);
     }
-    // Two prints on one lattice lie on two grids of tiles: the grid that holds most of the
-    // lattice's blocks is one print. The rest wait until every lattice has taken its print:
-    // where a turned print crosses this one's lattice, its blocks lie on both, and belong to
-    // the turned print's grid.
+    const PrintLattice lattice = walked[next];
+    std::optional<PrintLattice> fitted;
+    std::vector<std::size_t> members = SettledOn(lattice, taken, places, fitted);
+    // A reading its own lattice does not hold (a frame of no lattice's shape) is left out.
+    if (fresh) taken[*fresh] = true;
     if (members.empty()) continue;
-    const std::vector<std::size_t> part = byGrid ? OneGridOf(members, places) : members;
-    NoteGridPart(part, places, lattice.Pitch(), taken);
-    if (part.size() == members.size()) continue;
-    std::vector<std::size_t>& rest = left.emplace_back(lattice.Pitch(), std::vector<std::size_t>{}).second;
+    for (const std::size_t i : members) taken[i] = true;
+    // A print whose blocks lie far apart (a single copy of a record, a clipping) may have
+    // parted in the walk, each part too young to place the others' blocks: a lattice whose
+    // blocks all lie on one settled before it is that one's.
+    bool joined = false;
+    for (std::size_t l = 0; l < settled.size() && !joined; ++l) {
+      std::vector<PrintLattice::BlockPlace> on(readings_.size());
+      joined = std::all_of(members.begin(), members.end(), [&](std::size_t i) {
+        const std::optional<PrintLattice::BlockPlace> place = settled[l].Measure(readings_[i].rowA, readings_[i].rowB);
+        if (!place || !place->OnLattice()) return false;
+        on[i] = *place;
+        return true;
+      });
+      if (!joined) continue;
+      for (const std::size_t i : held[l]) {
+        const std::optional<PrintLattice::BlockPlace> place = settled[l].Measure(readings_[i].rowA, readings_[i].rowB);
+        if (place) on[i] = *place;
+      }
+      held[l].insert(held[l].end(), members.begin(), members.end());
+      settled[l] = FitTo(held[l], on);
+    }
+    if (joined) continue;
+    settled.push_back(*fitted);
+    held.push_back(std::move(members));
+  }
+
+  // A turned print crosses another's lattice in bands, where its blocks lie on both: each
+  // reading goes to the settled lattice that places it nearest.
+  std::vector<std::vector<std::size_t>> groups(settled.size());
+  std::vector<std::vector<PrintLattice::BlockPlace>> placed(settled.size(),
+                                                            std::vector<PrintLattice::BlockPlace>(readings_.size()));
+  for (std::size_t i = 0; i < readings_.size(); ++i) {
+    std::optional<std::size_t> best;
+    double nearest = 0;
+    for (std::size_t l = 0; l < settled.size(); ++l) {
+      const std::optional<PrintLattice::BlockPlace> place = settled[l].Measure(readings_[i].rowA, readings_[i].rowB);
+      if (!place || !place->OnLattice()) continue;
+      const double off = std::hypot(place->offX, place->offY) / place->tolerance;
+      if (!best || off < nearest) {
+        best = l;
+        nearest = off;
+      }
+      placed[l][i] = *place;
+    }
+    if (best) groups[*best].push_back(i);
+  }
+  for (std::size_t l = 0; l < settled.size(); ++l) {
+    if (groups[l].empty()) continue;
+    NoteAsPrint(latticePrints_, FitTo(groups[l], placed[l]), groups[l]);
+    NoteTold(groups[l], placed[l], settled[l].Pitch());
+  }
+}
+
+std::vector<std::size_t> PagePrints::SettledOn(const PrintLattice& walked, const std::vector<bool>& taken,
+                                               std::vector<PrintLattice::BlockPlace>& places,
+                                               std::optional<PrintLattice>& fitted) const {
+  // The walk meets blocks in page order, often far from where a young lattice was known:
+  // one a few tenths of a percent off in pitch places such a block within its tolerance but
+  // a whole pitch wrong, and bends to hold it, until the print parts in two lattices of
+  // other pitches, each holding every few columns of it. So the lattice is grown again from
+  // the block it places best, nearest blocks first: each next block lies near blocks the
+  // lattice already holds, where it cannot be a pitch wrong.
+  const std::vector<std::size_t> first = PlacedOn(walked, taken, places);
+  if (first.empty()) return {};
+  const std::size_t seed = *std::min_element(first.begin(), first.end(), [&](std::size_t a, std::size_t b) {
+    return std::hypot(places[a].offX, places[a].offY) < std::hypot(places[b].offX, places[b].offY);
+  });
+  PrintLattice lattice = GrownFrom(seed, taken);
+  std::vector<std::size_t> members;
+  for (int round = 0; round < kSettlingRounds; ++round) {
+    const std::vector<std::size_t> on = PlacedOn(lattice, taken, places);
+    members.clear();
+    if (on.empty()) break;
+    if (round + 1 == kSettlingRounds) {
+      members = on;
+      break;
+    }
+    // A lattice that grew over the blocks of two prints a fraction of a pitch apart lies
+    // between them, and takes in both. Its blocks' offsets from it gather in one cloud for
+    // each print: the lattice is fitted again to the densest cloud alone.
+    const double pitch = lattice.Pitch();
+    const auto apart = [&](std::size_t a, std::size_t b) {
+      return std::hypot(places[a].offX - places[b].offX, places[a].offY - places[b].offY);
+    };
+    std::size_t mode = on.front();
+    int most = -1;
+    for (const std::size_t a : on) {
+      const int near = static_cast<int>(
+          std::count_if(on.begin(), on.end(), [&](std::size_t b) { return apart(a, b) <= kCloudRadius * pitch; }));
+      if (near > most) {
+        most = near;
+        mode = a;
+      }
+    }
+    for (const std::size_t i : on) {
+      if (apart(i, mode) <= kCloudSpan * pitch) members.push_back(i);
+    }
+    lattice = FitTo(members, places);
+  }
+  if (!members.empty()) fitted = FitTo(members, places);
+  return members;
+}
+
+void PagePrints::NoteTold(const std::vector<std::size_t>& members, const std::vector<PrintLattice::BlockPlace>& places,
+                          double pitch) {
+  std::vector<std::vector<std::size_t>> parts{members};
+  bool told = true;
+  if (!OnOneGrid(members, places)) {
+    // Two prints on one lattice lie on the tiles of the grid they share, each print on tiles of
+    // its own.
+    std::optional<std::vector<std::vector<std::size_t>>> byGrid = PartedByGrid(members, places);
+    told = byGrid.has_value();
+    if (byGrid) parts = std::move(*byGrid);
+  }
+  for (const std::vector<std::size_t>& part : parts) {
+    if (Count() == kMostPrints) break;
+    NoteAsPrint(prints_, FitTo(part, places), part);
+    prints_.back().told = told;
+    // Two prints on one lattice and one grid, side by side with a gap between them, are
+    // parted at the gap.
+    if (!told || ShowsOnePrint(Count() - 1)) continue;
+    const std::array<std::vector<std::size_t>, 2> sides = ApartAcrossAGap(part, pitch);
+    if (sides[0].empty()) continue;
+    prints_.pop_back();
+    for (const std::vector<std::size_t>& side : sides) {
+      if (Count() == kMostPrints) break;
+      NoteAsPrint(prints_, FitTo(side, places), side);
+    }
+  }
+}
+
+std::optional<std::vector<std::vector<std::size_t>>> PagePrints::PartedByGrid(
+    const std::vector<std::size_t>& members, const std::vector<PrintLattice::BlockPlace>& places) const {
+  // The grid is spanned by steps from a block to others of its print. Where two prints lie on
+  // one lattice, a step to a near block may be a step to the other print's, and where a print's
+  // blocks lie far apart two steps may span every second or third tile of its grid only. So
+  // every pair of steps to near blocks that spans a grid of tiles no shorter than a block is
+  // tried, each parting the blocks by the tile they lie on, and then the grid is coarsened by
+  // steps between its parts while it stays one grid: the printer's grid parts them in the
+  // fewest, one print on the tiles of each, none reading a block two ways. A grid that parts
+  // them otherwise, not only further, leaves the page unable to tell which block is whose.
+  const LatticeOffset origin = places[members.front()].at;
+  struct Parting {
+    BlockGrid grid;
+    std::vector<std::vector<std::size_t>> parts;  // sorted, for comparing partings
+  };
+  // The parting by the tiles of `grid`, or nothing where a part reads a block two ways.
+  const auto partedBy = [&](const BlockGrid& grid) -> std::optional<Parting> {
+    std::map<std::pair<int, int>, std::vector<std::size_t>> tiles;
     for (const std::size_t i : members) {
-      if (!taken[i]) rest.push_back(i);
+      const LatticeOffset tile = grid.TileOf(places[i].at);
+      tiles[{tile.u, tile.w}].push_back(i);
     }
-    for (const std::size_t i : rest) leftPlaces[i] = places[i];
-  }
-  // The blocks of another grid that no lattice took: a second print on the same lattice,
-  // moved by some pitches, grid by grid.
-  for (auto& [pitch, rest] : left) {
-    for (;;) {
-      std::erase_if(rest, [&](std::size_t i) { return taken[i]; });
-      if (rest.empty() || Count() == kMostPrints) break;
-      NoteGridPart(OneGridOf(rest, leftPlaces), leftPlaces, pitch, taken);
+    Parting parting{grid, {}};
+    for (auto& [tile, part] : tiles) {
+      if (!ReadsOneWay(part)) return std::nullopt;
+      parting.parts.push_back(std::move(part));
     }
-  }
-}
+    std::sort(parting.parts.begin(), parting.parts.end());
+    return parting;
+  };
+  // Keeps the partings with the fewest parts.
+  struct Fewest {
+    std::vector<Parting> partings;
+    void Offer(std::optional<Parting> p) {
+      if (!p) return;
+      if (partings.empty() || p->parts.size() < partings.front().parts.size()) {
+        partings.clear();
+        partings.push_back(std::move(*p));
+      } else if (p->parts.size() == partings.front().parts.size() &&
+                 std::none_of(partings.begin(), partings.end(),
+                              [&](const Parting& q) { return q.parts == p->parts; })) {
+        partings.push_back(std::move(*p));
+      }
+    }
+  };
+  const auto spanned = [&](std::initializer_list<LatticeOffset> steps, const BlockGrid* from) {
+    BlockGrid grid;
+    if (from != nullptr) {
+      grid = *from;
+    } else {
+      grid.Add(origin);
+    }
+    for (const LatticeOffset step : steps) grid.Add(LatticeOffset{origin.u + step.u, origin.w + step.w});
+    return grid;
+  };
+  const auto stepBetween = [&](std::size_t from, std::size_t to) {
+    return LatticeOffset{places[to].at.u - places[from].at.u, places[to].at.w - places[from].at.w};
+  };
 
-void PagePrints::NoteGridPart(const std::vector<std::size_t>& part, const std::vector<PrintLattice::BlockPlace>& places,
-                              double pitch, std::vector<bool>& taken) {
-  for (const std::size_t i : part) taken[i] = true;
-  NoteAsPrint(FitTo(part, places), part);
-  // Two prints on one lattice and one grid, side by side with a gap between them, are parted
-  // at the gap.
-  if (ShowsOnePrint(Count() - 1)) return;
-  const std::array<std::vector<std::size_t>, 2> sides = ApartAcrossAGap(part, pitch);
-  if (sides[0].empty()) return;
-  prints_.pop_back();
-  for (const std::vector<std::size_t>& side : sides) NoteAsPrint(FitTo(side, places), side);
-}
-
-std::vector<std::size_t> PagePrints::OneGridOf(const std::vector<std::size_t>& members,
-                                               const std::vector<PrintLattice::BlockPlace>& places) const {
-  // A print's grid is spanned by the steps from a block to its neighbours; where two prints
-  // lie on one lattice, the steps to the nearest blocks may be steps to the other print's, and
-  // a grid grown from them holds a column or two of each. So the grid is grown from every pair
-  // of steps to near blocks that spans a grid of tiles no shorter than a block, over the
-  // blocks nearest first, each joining when it lies near a point of the grid as the blocks
-  // before it fitted it; the grid that holds most is the print's. It is tried from the best
-  // placed block, and from the best placed blocks that no grid tried so far holds.
   std::vector<std::size_t> bySeed = members;
   std::stable_sort(bySeed.begin(), bySeed.end(), [&](std::size_t a, std::size_t b) {
     return std::hypot(places[a].offX, places[a].offY) < std::hypot(places[b].offX, places[b].offY);
   });
-  std::vector<std::size_t> best;
-  std::vector<bool> held(readings_.size(), false);
+  Fewest fewest;
   int tries = 0;
   for (const std::size_t seed : bySeed) {
-    if (held[seed]) continue;
     if (++tries > kGridTries) break;
-    const Point from = readings_[seed].rowA.back();
+    const PointF from = readings_[seed].rowA.back();
     const auto distance2 = [&](std::size_t i) {
-      const Point at = readings_[i].rowA.back();
-      const double dx = at.x - from.x;
-      const double dy = at.y - from.y;
-      return dx * dx + dy * dy;
+      const PointF at = readings_[i].rowA.back();
+      return (at.x - from.x) * (at.x - from.x) + (at.y - from.y) * (at.y - from.y);
     };
     std::vector<std::size_t> order = members;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return distance2(a) < distance2(b); });
-    const LatticeOffset origin = places[seed].at;
     std::vector<std::size_t> near;
     for (const std::size_t i : order) {
       if (near.size() == kGridNeighbours) break;
-      if (places[i].at != origin) near.push_back(i);
+      if (places[i].at != places[seed].at) near.push_back(i);
     }
-    std::vector<std::size_t> part{seed};
     for (std::size_t a = 0; a < near.size(); ++a) {
       for (std::size_t b = a + 1; b < near.size(); ++b) {
-        const LatticeOffset stepA = places[near[a]].at;
-        const LatticeOffset stepB = places[near[b]].at;
-        BlockGrid spanned;
-        spanned.Add(origin);
-        spanned.Add(stepA);
-        spanned.Add(stepB);
-        if (!spanned.OneGrid() || !spanned.Spans()) continue;
-        FittedGrid grid(origin, stepA, stepB);
-        std::vector<std::size_t> on{seed, near[a], near[b]};
-        for (const std::size_t i : order) {
-          if (i == seed || i == near[a] || i == near[b]) continue;
-          const std::optional<std::array<int, 2>> k = grid.Near(places[i].at);
-          if (!k) continue;
-          grid.Add(places[i].at, *k);
-          on.push_back(i);
-        }
-        if (on.size() > part.size()) part = std::move(on);
+        const BlockGrid grid = spanned({stepBetween(seed, near[a]), stepBetween(seed, near[b])}, nullptr);
+        if (grid.OneGrid() && grid.Spans()) fewest.Offer(partedBy(grid));
       }
     }
-    if (part.size() == 1) {
-      // No two steps span a grid: the blocks lie in one line, and their steps along it are
-      // whole tiles, exactly.
-      BlockGrid grid;
-      part.clear();
-      for (const std::size_t i : order) {
-        BlockGrid with = grid;
-        with.Add(places[i].at);
-        if (!with.OneGrid()) continue;
-        grid = with;
-        part.push_back(i);
-      }
-    }
-    for (const std::size_t i : part) held[i] = true;
-    if (part.size() > best.size()) best = std::move(part);
-    if (best.size() == members.size()) break;
   }
-  return best;
+  if (fewest.partings.empty()) return std::nullopt;
+  // Coarsened part by part while a coarser grid parts them in fewer: steps between parts of
+  // one print take the grid towards the printer's, whichever comes first.
+  Parting parting = fewest.partings.front();
+  for (;;) {
+    Fewest coarser;
+    for (std::size_t a = 0; a < parting.parts.size(); ++a) {
+      for (std::size_t b = a + 1; b < parting.parts.size(); ++b) {
+        const LatticeOffset step = stepBetween(parting.parts[a].front(), parting.parts[b].front());
+        const BlockGrid grid = spanned({step}, &parting.grid);
+        if (grid.OneGrid()) coarser.Offer(partedBy(grid));
+      }
+    }
+    if (coarser.partings.empty()) break;
+    parting = std::move(coarser.partings.front());
+  }
+  // Every other grid that parted the blocks as few ways parts each print of this parting
+  // further, or the page holds two ways of parting them, and cannot tell which is the prints'.
+  std::vector<std::size_t> printOf(readings_.size());
+  for (std::size_t p = 0; p < parting.parts.size(); ++p) {
+    for (const std::size_t i : parting.parts[p]) printOf[i] = p;
+  }
+  for (const Parting& other : fewest.partings) {
+    for (const std::vector<std::size_t>& part : other.parts) {
+      if (std::any_of(part.begin(), part.end(), [&](std::size_t i) { return printOf[i] != printOf[part.front()]; }))
+        return std::nullopt;
+    }
+  }
+  std::vector<std::vector<std::size_t>> parts = std::move(parting.parts);
+  // The print with the most blocks first.
+  std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  return parts;
+}
+
+bool PagePrints::ReadsOneWay(const std::vector<std::size_t>& part) const {
+  // A whole reading of a block, its check byte holding, by block number: one value each.
+  std::array<std::optional<BlockReading>, kBlockNumbers> seen{};
+  for (const std::size_t i : part) {
+    const NotedReading& noted = readings_[i];
+    const BlockReading& reading = noted.reading;
+    if (reading.blockNumber != noted.b || !IsValidBlock(reading, noted.b)) continue;
+    std::optional<BlockReading>& first = seen[static_cast<std::size_t>(noted.b)];
+    if (!first) {
+      first = reading;
+    } else if (first->data != reading.data || first->checkByte != reading.checkByte) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PagePrints::OnOneGrid(const std::vector<std::size_t>& part, const std::vector<PrintLattice::BlockPlace>& places) {
+  BlockGrid grid;
+  for (const std::size_t i : part) grid.Add(places[i].at);
+  return grid.OneGrid();
 }
 
 std::vector<std::size_t> PagePrints::PlacedOn(const PrintLattice& lattice, const std::vector<bool>& taken,
@@ -219,29 +349,63 @@ std::vector<std::size_t> PagePrints::PlacedOn(const PrintLattice& lattice, const
   return on;
 }
 
-PrintLattice PagePrints::GrownFrom(std::size_t seed, const std::vector<bool>& taken) const {
-  const Point from = readings_[seed].rowA.back();
-  std::vector<std::size_t> order;
+PointF PagePrints::StepNear(std::size_t seed, const std::vector<bool>& taken) const {
+  const PointF own = readings_[seed].step;
+  const double pitch = std::hypot(own.x, own.y);
+  const double angle = std::atan2(own.y, own.x);
+  std::vector<double> angles;
+  std::vector<double> pitches;
   for (std::size_t i = 0; i < readings_.size(); ++i) {
-    if (!taken[i] && i != seed) order.push_back(i);
+    if (taken[i]) continue;
+    const PointF step = readings_[i].step;
+    const double p = std::hypot(step.x, step.y);
+    // The difference of two angles, brought into (-pi, pi].
+    const double turn = std::remainder(std::atan2(step.y, step.x) - angle, 2 * std::numbers::pi);
+    if (std::abs(turn) > kNearStepTurn || std::abs(p - pitch) > kNearStepLength * pitch) continue;
+    angles.push_back(angle + turn);
+    pitches.push_back(p);
   }
-  const auto distance2 = [&](std::size_t i) {
-    const Point at = readings_[i].rowA.back();
-    const double dx = at.x - from.x;
-    const double dy = at.y - from.y;
-    return dx * dx + dy * dy;
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
   };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return distance2(a) < distance2(b); });
-  PrintLattice lattice(readings_[seed].rowA, readings_[seed].rowB);
-  for (const std::size_t i : order) {
+  const double a = median(angles);
+  const double p = median(pitches);
+  return PointF{p * std::cos(a), p * std::sin(a)};
+}
+
+PrintLattice PagePrints::GrownFrom(std::size_t seed, const std::vector<bool>& taken) const {
+  // Each next block is the one nearest any block the lattice holds: where the lattice is known
+  // best. Blocks of a print far apart (a single copy of a record) are reached through the blocks
+  // between them, and a block the lattice does not hold is not tried again.
+  std::vector<std::size_t> left;
+  for (std::size_t i = 0; i < readings_.size(); ++i) {
+    if (!taken[i] && i != seed) left.push_back(i);
+  }
+  const auto distance2 = [&](std::size_t i, std::size_t j) {
+    const PointF a = readings_[i].rowA.back();
+    const PointF b = readings_[j].rowA.back();
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+  };
+  std::vector<double> nearest(left.size());
+  for (std::size_t k = 0; k < left.size(); ++k) nearest[k] = distance2(left[k], seed);
+  PrintLattice lattice(readings_[seed].rowA, readings_[seed].rowB, StepNear(seed, taken));
+  while (!left.empty()) {
+    const std::size_t k = static_cast<std::size_t>(std::min_element(nearest.begin(), nearest.end()) - nearest.begin());
+    const std::size_t i = left[k];
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+    nearest.erase(nearest.begin() + static_cast<std::ptrdiff_t>(k));
     const std::optional<PrintLattice::BlockPlace> place = lattice.Measure(readings_[i].rowA, readings_[i].rowB);
-    if (place && place->OnLattice()) lattice.Add(readings_[i].rowA, readings_[i].rowB, place->at);
+    if (!place || !place->OnLattice()) continue;
+    lattice.Add(readings_[i].rowA, readings_[i].rowB, place->at);
+    for (std::size_t m = 0; m < left.size(); ++m) nearest[m] = std::min(nearest[m], distance2(left[m], i));
   }
   return lattice;
 }
 
-void PagePrints::NoteAsPrint(const PrintLattice& lattice, const std::vector<std::size_t>& members) {
-  Print& print = prints_.emplace_back(lattice);
+void PagePrints::NoteAsPrint(std::vector<Print>& list, const PrintLattice& lattice,
+                             const std::vector<std::size_t>& members) const {
+  Print& print = list.emplace_back(lattice);
   for (const std::size_t i : members) NoteOn(print, readings_[i]);
 }
 
@@ -267,13 +431,13 @@ std::array<std::vector<std::size_t>, 2> PagePrints::ApartAcrossAGap(const std::v
     std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) { return along(a) < along(b); });
     // The steps from one column (or row) of blocks to the next; blocks of one column lie
     // within a few pitches of each other.
-    std::vector<std::pair<int, std::size_t>> steps;  // length, index of the first block after it
+    std::vector<std::pair<double, std::size_t>> steps;  // length, index of the first block after it
     for (std::size_t k = 1; k < sorted.size(); ++k) {
-      const int step = along(sorted[k]) - along(sorted[k - 1]);
+      const double step = along(sorted[k]) - along(sorted[k - 1]);
       if (step > kSameColumnPitches * pitch) steps.emplace_back(step, k);
     }
     if (steps.size() < 2) continue;
-    std::vector<int> lengths;
+    std::vector<double> lengths;
     for (const auto& [length, k] : steps) lengths.push_back(length);
     std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2), lengths.end());
     const double usual = lengths[lengths.size() / 2];
@@ -288,7 +452,10 @@ std::array<std::vector<std::size_t>, 2> PagePrints::ApartAcrossAGap(const std::v
   return best;
 }
 
-bool PagePrints::ShowsOnePrint(int print) const { return FewContests(prints_[static_cast<std::size_t>(print)]); }
+bool PagePrints::ShowsOnePrint(int print) const {
+  const Print& p = prints_[static_cast<std::size_t>(print)];
+  return p.told && FewContests(p);
+}
 
 bool PagePrints::FewContests(const Print& print) {
   const auto& evidence = print.evidence;

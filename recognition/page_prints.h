@@ -8,17 +8,17 @@
 // and teaches that lattice its dots; a block on none starts a print of its own. Early in the
 // walk a lattice is known from a few blocks only, so once the whole page has been read the
 // readings are placed again, each on the lattices as all their blocks fitted them, the print
-// with the most blocks first, each lattice grown afresh from its best placed block outwards:
-// one print's blocks come together again where the walk had parted them, and a block of
-// another print that a young lattice took in leaves it.
+// with the most blocks first, each lattice grown afresh from its best placed block outwards,
+// its step held to what the print's blocks tell together: one print's blocks come together
+// again where the walk had parted them, and a block of another print that a young lattice took
+// in leaves it. A reading that two settled lattices hold goes to the one it lies nearer.
 //
 // Two prints on one lattice (a page printed twice, moved by whole pitches, or a clipping that
-// falls in phase) lie on two grids of tiles: the grid that holds most of a lattice's blocks is
-// a print, and the blocks of another grid are a print of their own once every lattice has
-// taken its print. A plain record is made only from the prints so settled. A grid is spanned by
-// two steps to near blocks no shorter than a block (BlockGrid) and fitted to the places of the
-// blocks it takes in (FittedGrid): a lattice fitted over a damaged page may be a percent or two
-// off in pitch, and its places a pitch or two off whole tiles a page away.
+// falls in phase) lie on the tiles of one grid, each print on tiles of its own: a lattice whose
+// blocks lie on no grid of tiles no shorter than a block (BlockGrid) is parted by the tiles of
+// the grid that parts it in the fewest prints, none reading a block two ways. Where no grid
+// does, or two grids part it as few ways but otherwise, nothing tells which block is whose, and
+// its prints vouch for no plain record.
 //
 // A print shows one print unless two of its blocks are contested (two data each, each vouched
 // for by its own readings at two places): then two prints lie on one lattice and one grid (a
@@ -46,9 +46,9 @@ inline constexpr int kNoPrint = -1;
 class PagePrints {
  public:
   static constexpr int kBlockNumbers = 100;
-  // Room for the prints of a page: the page's own, a copier's, a clipping's, and one more; a
+  // Room for the prints of a page: the page's own, two copiers', a clipping's, and two more; a
   // block on none of them is left out of every plain payload.
-  static constexpr int kMostPrints = 4;
+  static constexpr int kMostPrints = 6;
   static constexpr int kContestsOfTwoPrints = 2;
   // Fits of a lattice to the densest cloud of its blocks' offsets before the last placing: the
   // offsets of one print's blocks gather within a tenth of a pitch of each other, and the
@@ -66,8 +66,12 @@ class PagePrints {
   static constexpr std::size_t kLeastSideReadings = 4;
   // A print's grid is looked for among the steps to this many of a block's nearest blocks,
   // from at most this many blocks.
-  static constexpr std::size_t kGridNeighbours = 8;
+  static constexpr std::size_t kGridNeighbours = 12;
   static constexpr int kGridTries = 8;
+  // Blocks whose own step is within three of their usual errors of a block's tell its print's
+  // step: a tenth of a degree in direction, a twentieth of a percent in length, each.
+  static constexpr double kNearStepTurn = 0.006;
+  static constexpr double kNearStepLength = 0.005;
   using ReferenceRow = PrintLattice::ReferenceRow;
 
   PagePrints() { prints_.reserve(kMostPrints); }
@@ -110,6 +114,8 @@ class PagePrints {
     PrintLattice lattice;
     std::array<BlockEvidence, kBlockNumbers> evidence{};
     int blocks = 0;
+    // Told apart from the other prints on its lattice, where there are any.
+    bool told = true;
   };
   struct NotedReading {
     ReferenceRow rowA{};
@@ -118,6 +124,7 @@ class PagePrints {
     BlockReading reading;
     BlockReading nextReading;
     ValueTrust trust;
+    PointF step{};  // one pitch along u, as the block's own dots tell it
   };
 
   const BlockEvidence& EvidenceOf(int print, int block) const {
@@ -125,25 +132,37 @@ class PagePrints {
   }
   static bool NoteOn(Print& print, const NotedReading& noted);
   static bool FewContests(const Print& print);
-  // Places every reading on the lattices, the print with the most blocks first, each print
-  // parted by grid when `byGrid`.
-  void PlaceReadings(const std::vector<PrintLattice>& lattices, bool byGrid);
+  // The readings not `taken` that the lattice, as the walk left it, holds once it is grown
+  // afresh and fitted to the densest cloud of their places, with their places put in `places`
+  // and that lattice in `fitted`.
+  std::vector<std::size_t> SettledOn(const PrintLattice& walked, const std::vector<bool>& taken,
+                                     std::vector<PrintLattice::BlockPlace>& places,
+                                     std::optional<PrintLattice>& fitted) const;
   // The readings not `taken` whose blocks lie on the lattice, in the order noted, with their
   // places put in `places`.
   std::vector<std::size_t> PlacedOn(const PrintLattice& lattice, const std::vector<bool>& taken,
                                     std::vector<PrintLattice::BlockPlace>& places) const;
+  // The step along u that the blocks not `taken` whose own step is near the seed's tell, each
+  // of its direction and length the median of theirs.
+  PointF StepNear(std::size_t seed, const std::vector<bool>& taken) const;
   // The lattice grown afresh from the reading `seed` over the readings not `taken`, nearest
   // first, each joining when it lies on the lattice as the nearer blocks fitted it.
   PrintLattice GrownFrom(std::size_t seed, const std::vector<bool>& taken) const;
-  void NoteAsPrint(const PrintLattice& lattice, const std::vector<std::size_t>& members);
-  // Notes the readings `part`, placed at `places` on one lattice of pitch `pitch`, as a print
-  // (as two where such a print is contested and lies on both sides of a gap), and takes them.
-  void NoteGridPart(const std::vector<std::size_t>& part, const std::vector<PrintLattice::BlockPlace>& places,
-                    double pitch, std::vector<bool>& taken);
-  // Those of the `members`, placed at `places` on one lattice, that lie on the grid of tiles
-  // that holds most of them.
-  std::vector<std::size_t> OneGridOf(const std::vector<std::size_t>& members,
-                                     const std::vector<PrintLattice::BlockPlace>& places) const;
+  void NoteAsPrint(std::vector<Print>& list, const PrintLattice& lattice,
+                   const std::vector<std::size_t>& members) const;
+  // Notes the readings `members` of one lattice, placed at `places` on it, as prints: grid by
+  // grid, each grid parted where it does not show one print and lies on both sides of a gap.
+  void NoteTold(const std::vector<std::size_t>& members, const std::vector<PrintLattice::BlockPlace>& places,
+                double pitch);
+  // The `members`, placed at `places` on one lattice, parted by the tiles of the grid that
+  // parts them in the fewest prints, each reading its blocks one way; nothing where no grid
+  // does, or two grids part them otherwise.
+  std::optional<std::vector<std::vector<std::size_t>>> PartedByGrid(
+      const std::vector<std::size_t>& members, const std::vector<PrintLattice::BlockPlace>& places) const;
+  // Whether no two whole readings of one block number among the readings `part` hold other data.
+  bool ReadsOneWay(const std::vector<std::size_t>& part) const;
+  // Whether the readings `part`, placed at `places` on one lattice, lie on one grid of tiles.
+  static bool OnOneGrid(const std::vector<std::size_t>& part, const std::vector<PrintLattice::BlockPlace>& places);
   // The lattice of the readings `part`, placed at `places` on one lattice.
   PrintLattice FitTo(const std::vector<std::size_t>& part, const std::vector<PrintLattice::BlockPlace>& places) const;
   // The readings of a print of lattice pitch `pitch` on either side of a gap across the page,

@@ -11,27 +11,33 @@ constexpr int kBlockDots = 2 * kRowDots;
 // Row A runs from (-11, 0) to the corner (0, 0); row B from (3, 3) to (3, 14).
 constexpr int kRowBU = 3;
 constexpr int kRowBFirstW = 3;
-// The two prints of a page lie a fraction of a pitch apart; the dots of one print, found on a
-// scan, within a few tenths of a pixel of their fitted places. A fifth of a pitch is 0.85
-// pixels at 300 dots per inch and 1.7 at 600.
-constexpr double kPhaseTolerance = 0.2;
+// The blocks of one print, their dots' centres measured on the grey page, lie within a tenth of
+// a pitch of the lattice fitted over the print: within 0.04 on pages from another generator at
+// 300 dots per inch, 0.10 at 300 and 0.05 at 600 on our writer's pages, whose dots on a lattice
+// along the page's axes are rounded to whole pixels, as a printer's of that resolution are. A
+// second print a quarter of a pitch off lies 0.15 off or more; an eighth parts the two.
+constexpr double kPhaseTolerance = 0.125;
 // How many of its standard deviations the fit may be off where it places a block, but never
-// past three tenths of a pitch: a young lattice that took in a block nearer half a pitch off
-// could place it a whole pitch wrong and bend to a lattice of another pitch that holds every
-// third column of the print; the block starts a print of its own, and the lattices come
-// together when the whole page has fitted them (PagePrints::Settle).
+// past a quarter of a pitch: a young lattice that took in a block of another print could place
+// it a whole pitch wrong and bend to a lattice of another pitch that holds every third column
+// of the print; the block starts a print of its own, and the lattices come together when the
+// whole page has fitted them (PagePrints::Settle).
 constexpr double kFitDeviations = 3.0;
-constexpr double kMostPhaseTolerance = 0.3;
+constexpr double kMostPhaseTolerance = 0.25;
 // A block's own dots about its mean place: a frame of another shape (turned a quarter turn,
 // or mirrored) lies pitches off; a print turned a degree against this one, a few hundredths.
 constexpr double kShapeTolerance = 0.35;
-// Dot centres are whole pixels: half a pixel of rounding on either axis even on a clean page.
+// A printer that lays a lattice along the page's axes rounds each dot to a whole pixel of its
+// own: a third of a pixel of spread on either axis even on a clean page scanned at its resolution.
 constexpr double kLeastSpread = 0.3;
 // How far a scan may take the lattice from square, per pitch: a tenth of a percent.
 constexpr double kSquareness = 0.001;
+// How far a step held to what many blocks tell may be off, per pitch: the median of the
+// directions of twenty blocks, each good to a tenth of a degree.
+constexpr double kHeldStep = 0.0005;
 
 struct BlockDot {
-  Point at;
+  PointF at;
   int u;  // lattice coordinates from the block's corner
   int w;
 };
@@ -83,6 +89,14 @@ PrintLattice::PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB) {
   const double squareness = std::max(kSquareness * pitch, 1e-3);
   squareWeight_ = (kLeastSpread / squareness) * (kLeastSpread / squareness);
   Add(rowA, rowB, {});
+}
+
+PrintLattice::PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB, PointF step) : PrintLattice(rowA, rowB) {
+  const double pitch = std::hypot(step.x, step.y);
+  const double held = std::max(kHeldStep * pitch, 1e-4);
+  heldStep_ = step;
+  stepWeight_ = (kLeastSpread / held) * (kLeastSpread / held);
+  Solve();
 }
 
 double PrintLattice::Pitch() const { return std::hypot(fit_[1], fit_[4]); }
@@ -138,8 +152,9 @@ std::optional<PrintLattice::BlockPlace> PrintLattice::Measure(const ReferenceRow
 
   const double pitch = Pitch();
   if (shape > kShapeTolerance * pitch) return std::nullopt;
-  // How far the fit itself may be off at the block's mean place, on either axis, and the
-  // block's own noise.
+  const double sigma = std::max(spread_, kLeastSpread);
+  // How far the fit itself may be off at the block's mean place, on either axis; the block's
+  // own noise is in the tolerance.
   const auto leverage = [&](std::size_t first) {
     const std::array<double, 3> q{1.0, meanU, meanW};
     double sum = 0;
@@ -147,8 +162,7 @@ std::optional<PrintLattice::BlockPlace> PrintLattice::Measure(const ReferenceRow
       for (std::size_t j = 0; j < 3; ++j) sum += q[i] * inverse_[first + i][first + j] * q[j];
     return std::max(0.0, sum);
   };
-  const double sigma = std::max(spread_, kLeastSpread);
-  const double deviation = sigma * std::sqrt(std::max(leverage(0), leverage(3)) + 1.0 / kBlockDots);
+  const double deviation = sigma * std::sqrt(std::max(leverage(0), leverage(3)));
   return BlockPlace{at, meanX, meanY,
                     std::min(kPhaseTolerance * pitch + kFitDeviations * deviation, kMostPhaseTolerance * pitch)};
 }
@@ -182,8 +196,13 @@ void PrintLattice::Solve() {
   normal[ux][ux] += squareWeight_;
   normal[wy][ux] -= squareWeight_;
   normal[ux][wy] -= squareWeight_;
+  normal[ux][ux] += stepWeight_;
+  normal[uy][uy] += stepWeight_;
   if (!Invert(normal, inverse_)) return;
-  const Vector right{sumX_[0], sumX_[1], sumX_[2], sumY_[0], sumY_[1], sumY_[2]};
+  const Vector dots{sumX_[0], sumX_[1], sumX_[2], sumY_[0], sumY_[1], sumY_[2]};
+  Vector right = dots;
+  right[ux] += stepWeight_ * heldStep_.x;
+  right[uy] += stepWeight_ * heldStep_.y;
   for (std::size_t i = 0; i < kParameters; ++i) {
     fit_[i] = 0;
     for (std::size_t j = 0; j < kParameters; ++j) fit_[i] += inverse_[i][j] * right[j];
@@ -192,7 +211,7 @@ void PrintLattice::Solve() {
   double explained = 0;
   double fitted = 0;
   for (std::size_t i = 0; i < kParameters; ++i) {
-    explained += fit_[i] * right[i];
+    explained += fit_[i] * dots[i];
     const std::size_t block = i < 3 ? 0 : 3;
     for (std::size_t j = 0; j < 3; ++j) fitted += fit_[i] * design_[i - block][j] * fit_[block + j];
   }

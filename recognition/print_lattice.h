@@ -23,6 +23,7 @@
 #include <cmath>
 #include <optional>
 
+#include "dot_centre.h"
 #include "point.h"
 
 namespace orla {
@@ -36,10 +37,15 @@ struct LatticeOffset {
 
 class PrintLattice {
  public:
-  using ReferenceRow = std::array<Point, 12>;
+  // A reference row's dots, their centres measured to a fraction of a pixel (DotCentre).
+  using ReferenceRow = std::array<PointF, 12>;
 
   // The lattice of the print the block of these reference rows belongs to, its corner at (0, 0).
   PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB);
+  // The same, its step along u held to `step` (pixels), as the many blocks of a print tell it.
+  // One block gives its rows' direction to a tenth of a degree; a block a few hundred pitches
+  // away, as the blocks of a single copy of a record lie, would then be placed half a pitch off.
+  PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB, PointF step);
 
   // Where the block lies on this lattice, or nothing when its dots are off it.
   std::optional<LatticeOffset> Place(const ReferenceRow& rowA, const ReferenceRow& rowB) const;
@@ -58,6 +64,8 @@ class PrintLattice {
 
   // One pitch along u, in pixels.
   double Pitch() const;
+  // One pitch along u, as a pixel vector.
+  PointF Step() const { return PointF{fit_[1], fit_[4]}; }
 
  private:
   static constexpr int kParameters = 6;  // x0, ux, wx, y0, uy, wy
@@ -77,6 +85,9 @@ class PrintLattice {
   Vector fit_{};
   Matrix inverse_{};
   double spread_ = 0;  // of a dot about the fit, per coordinate, in pixels
+  // The step along u the fit is held to, and how firmly; none when the weight is 0.
+  PointF heldStep_{};
+  double stepWeight_ = 0;
 
   void Solve();
   // The fitted pixel of lattice point (u, w).

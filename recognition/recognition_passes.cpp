@@ -25,6 +25,9 @@ bool Readable(const CHalvoPic& pic) {
                      [](const CHalvoPic::Row& row) { return row != nullptr; });
 }
 
+// A page read as it is (a scanner's black and white page) has its dots at 0 and paper at 255.
+constexpr int kBlackAndWhiteCut = 128;
+
 void FinishBar(orla::ProgressSink* progress) {
   if (!orla::ProgressAlive(progress)) return;
   progress->SetPos(100);
@@ -57,6 +60,7 @@ orla::RecognizeResult CShadingReg::Recognize(CHalvoPic* pic, int singlePass) {
     // The passes work on a copy of the page: a page too large for the memory left is a page on
     // which nothing could be read, never an exception for the caller.
     page = nullptr;
+    greyPage = nullptr;
     fieldDots.reset();
   }
   FinishBar(progress);
@@ -87,12 +91,15 @@ orla::RecognizeResult CShadingReg::RunPasses(const CHalvoPic& pic, int singlePas
     resolution = std::min(pageDpiX, pageDpiY);
 
     const bool binarized = singlePass == 0;
+    greyPage = &pic;
+    dotCut = binarized ? thresholds[static_cast<std::size_t>(pass)] : kBlackAndWhiteCut;
     result = binarized ? Binarize(thresholds[pass], progress) : orla::kRecognizeFound;
     if (result == orla::kRecognizeFound) result = CollectComponents(progress, binarized);
     if (result == orla::kRecognizeFound) result = SearchBlocks(progress);
     // Between the passes and after them nothing may point at the working page, nor keep what
     // was marked on it.
     page = nullptr;
+    greyPage = nullptr;
     fieldDots.reset();
     if (result == orla::kRecognizeFound || result == orla::kRecognizeCancelled || singlePass != 0) break;
     if (orla::ProgressAlive(progress)) {

@@ -109,11 +109,17 @@ class CShadingReg : public CGetPosition {
   // before.
   bool NoteReadings(int b, const BlockReading& reading, const BlockReading& nextReading, const ReferenceRow& rowA,
                     const ReferenceRow& rowB);
+  // The row's dots' centres on the grey page the pass reads, to a fraction of a pixel.
+  orla::PrintLattice::ReferenceRow DotCentres(const ReferenceRow& row) const;
   // Assembles the payload from the vouched data of every block it needs, as the whole page
   // vouches for it and as each print does, the slots' cells left as they were unless a record
   // was appended: 0 when it was, 1 when not.
   int AssembleFromEvidence();
 
+  // The caller's grey page while the passes read it, and the cut that makes a dot of the pass
+  // in progress: where the dots' centres are measured.
+  const CHalvoPic* greyPage = nullptr;
+  int dotCut = 0;
   // The pixel the first block search walks from: the page's first in a pass, the one after
   // the first block before when the search goes on past that.
   orla::Point firstBlockFrom{};

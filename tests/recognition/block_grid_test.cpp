@@ -54,4 +54,26 @@ TEST(BlockGrid, BlocksOfOnePrintLieOnOneGridAndTwoPrintsMovedByPitchesOnTwo) {
   }
 }
 
+TEST(BlockGrid, TellsWhichTileOfTheGridABlockLiesOn) {
+  // The grid of steps (21, 0) and (0, 21) from (5, -7), spanned by the steps (42, 21) and
+  // (63, 21) to two blocks far apart; a second print over it, (12, 15) pitches off.
+  orla::BlockGrid grid;
+  for (const LatticeOffset at : {LatticeOffset{5, -7}, LatticeOffset{47, 14}, LatticeOffset{68, 14}}) grid.Add(at);
+  ASSERT_TRUE(grid.Spans());
+  struct Place {
+    LatticeOffset at;
+    bool held;
+  };
+  const Place places[] = {{{5, -7}, true},   {{26, -7}, true},  {{-16, 56}, true}, {{5 + 12, -7 + 15}, false},
+                          {{68, 50}, false}, {{5, -6}, false}, {{-4, 8}, false}};
+  for (const Place& p : places) {
+    EXPECT_EQ(grid.Holds(p.at), p.held) << p.at.u << " " << p.at.w;
+    EXPECT_EQ(grid.TileOf(p.at) == grid.TileOf({5, -7}), p.held) << p.at.u << " " << p.at.w;
+  }
+  // Blocks of the second print lie on one tile of the grid, not the first print's.
+  EXPECT_EQ(grid.TileOf({17, 8}), grid.TileOf({17 + 63, 8 - 21}));
+  EXPECT_EQ(grid.TileOf({17, 8}), grid.TileOf({-4, 8}));
+  EXPECT_NE(grid.TileOf({17, 8}), grid.TileOf({18, 8}));
+}
+
 }  // namespace

@@ -4,27 +4,40 @@
 
 #include <cmath>
 
+#include "point.h"
 #include "print_lattice.h"
 
 namespace orla::test {
 
 struct Frame {
+  // The dots' centres, as measured on the grey page.
   PrintLattice::ReferenceRow rowA{};
   PrintLattice::ReferenceRow rowB{};
+
+  // The rows as the frame fit gives them: each dot's centre pixel.
+  std::array<Point, 12> PixelRowA() const { return Pixels(rowA); }
+  std::array<Point, 12> PixelRowB() const { return Pixels(rowB); }
+
+ private:
+  static std::array<Point, 12> Pixels(const PrintLattice::ReferenceRow& row) {
+    std::array<Point, 12> pixels{};
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      pixels[k] = Point{static_cast<int>(std::floor(row[k].x + 0.5)), static_cast<int>(std::floor(row[k].y + 0.5))};
+    }
+    return pixels;
+  }
 };
 
 // A lattice of pitch vector (ux, uy), w a quarter turn from u towards y, with its (0, 0) at
-// (originX, originY): the pixel of lattice point (u, w), rounded as a dot's centre is.
+// (originX, originY).
 struct TestLattice {
   double originX = 400;
   double originY = 300;
   double ux = 6;
   double uy = 6;
 
-  Point At(double u, double w) const {
-    return Point{static_cast<int>(std::floor(originX + u * ux - w * uy + 0.5)),
-                 static_cast<int>(std::floor(originY + u * uy + w * ux + 0.5))};
-  }
+  // The centre of the dot at lattice point (u, w).
+  PointF At(double u, double w) const { return PointF{originX + u * ux - w * uy, originY + u * uy + w * ux}; }
   // The frame of the block whose corner (the last dot of row A) lies at (u, w).
   Frame FrameAt(double u, double w) const {
     Frame f;

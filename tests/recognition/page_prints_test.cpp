@@ -18,6 +18,7 @@
 #include "codeword.h"
 #include "lattice_frames.h"
 #include "payload.h"
+#include "seeded_random.h"
 
 namespace {
 
@@ -82,6 +83,35 @@ std::string VouchedRecords(const orla::PagePrints& prints, int print) {
     shown += vouched == nullptr ? '-' : *vouched == BlockOf(0, b) ? 'A' : *vouched == BlockOf(100, b) ? 'B' : '?';
   }
   return shown;
+}
+
+// The frame with its dots' centres off by a scan's noise: `sigma` pixels on either axis, drawn
+// from the seeded generator.
+Frame Noisy(Frame frame, orla::pattern::SeededRandom& random, double sigma) {
+  const auto normal = [&] {
+    // The sum of twelve uniform draws, less six, is close to a unit normal.
+    double n = -6;
+    for (int k = 0; k < 12; ++k) n += random.Unit();
+    return sigma * n;
+  };
+  for (auto* row : {&frame.rowA, &frame.rowB}) {
+    for (orla::PointF& dot : *row) {
+      dot.x += normal();
+      dot.y += normal();
+    }
+  }
+  return frame;
+}
+
+// Tiles of 21 pitches, as a printer leaves a gap of 4 pitches round a block of 17, chosen at
+// random among `columns` by `rows` tiles, none twice.
+std::vector<std::pair<int, int>> ScatteredTiles(int count, int columns, int rows, orla::pattern::SeededRandom& random) {
+  std::vector<std::pair<int, int>> tiles;
+  while (static_cast<int>(tiles.size()) < count) {
+    const std::pair<int, int> tile{21 * random.Below(columns), 21 * random.Below(rows)};
+    if (std::find(tiles.begin(), tiles.end(), tile) == tiles.end()) tiles.push_back(tile);
+  }
+  return tiles;
 }
 
 // What every print of the page vouches for, in the order of the records' letters.
@@ -152,14 +182,14 @@ TEST(PagePrints, ASecondPrintOffTheLatticeIsAPrintOfItsOwn) {
 
 TEST(PagePrints, PrintsCloserThanALatticeTellsApartVouchForNeither) {
   // Known from one block, a lattice places a block far off only roughly, and may take in a
-  // block of a print a fraction of a pitch off. Prints a quarter of a pitch apart or more part
-  // once the page is read; closer ones stay one print, whose blocks read two ways each, where
-  // the second print's tiles lie whole tiles from the first's.
+  // block of a print a fraction of a pitch off. Once the page is read, prints a sixth of a
+  // pitch apart or more part, a quarter of a pitch surely; closer ones stay one print, whose
+  // blocks read two ways each, where the second print's tiles lie whole tiles from the first's.
   struct Case {
     double shift;  // pitches
     const char* shown;
   };
-  for (const Case c : {Case{0.21, "--------"}, Case{0.25, "AAAAAAAA BBBBBBBB"}, Case{0.28, "AAAAAAAA BBBBBBBB"}}) {
+  for (const Case c : {Case{0.08, "--------"}, Case{0.17, "AAAAAAAA BBBBBBBB"}, Case{0.25, "AAAAAAAA BBBBBBBB"}}) {
     const TestLattice first;
     const TestLattice second = Moved(first, c.shift, 0);
     orla::PagePrints prints;
@@ -309,5 +339,48 @@ TEST(PagePrints, APrintMetFarFromItsFirstBlocksIsOnePrint) {
       ASSERT_EQ(prints.Count(), 1) << what;
       EXPECT_EQ(VouchedRecords(prints, 0), std::string(kNumbers, 'A')) << what;
     }
+  }
+}
+
+TEST(PagePrints, ACopyWhoseBlocksLieFarApartIsOnePrint) {
+  // A page with one copy of the record holds its twenty blocks a few hundred pitches apart,
+  // over a scan turned a little. One block tells its rows' direction to a tenth of a degree
+  // only, half a pitch off such a distance away; the blocks together tell it.
+  for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    orla::pattern::SeededRandom random(seed);
+    const TestLattice lattice = Turned(TestLattice{}, 0.3);
+    orla::PagePrints prints;
+    constexpr int kBlocks = 20;
+    const std::vector<std::pair<int, int>> tiles = ScatteredTiles(kBlocks, 28, 40, random);
+    for (int k = 0; k < kBlocks; ++k) {
+      const auto [u, w] = tiles[static_cast<std::size_t>(k)];
+      NoteBlock(prints, Noisy(lattice.FrameAt(u, w), random, 0.35), BlockOf(0, NumberOf(k)));
+    }
+    prints.Settle();
+    EXPECT_EQ(prints.Count(), 1) << "seed " << seed;
+    EXPECT_EQ(VouchedByEachPrint(prints), "AAAAAAAA") << "seed " << seed;
+    EXPECT_TRUE(prints.ShowsOnlyOnePrint()) << "seed " << seed;
+  }
+}
+
+TEST(PagePrints, TwoPrintsOnOneLatticeOnTilesFarApartArePartedByTheirGrid) {
+  // Two prints on one lattice, each on tiles of its own of one grid, the tiles scattered so
+  // that no two near blocks need span the grid: a grid spanned by them holds every second or
+  // third tile of a print, and is taken coarser until it parts the blocks in two.
+  for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    orla::pattern::SeededRandom random(seed);
+    const TestLattice lattice;
+    orla::PagePrints prints;
+    // The second print is the first moved by (12, 15) pitches: each block's nearest neighbour
+    // is the other print's.
+    const std::vector<std::pair<int, int>> tiles = ScatteredTiles(3 * kNumbers, 40, 40, random);
+    for (int k = 0; k < 3 * kNumbers; ++k) {
+      const auto [u, w] = tiles[static_cast<std::size_t>(k)];
+      NoteBlock(prints, lattice.FrameAt(u, w), BlockOf(0, NumberOf(k)));
+      NoteBlock(prints, lattice.FrameAt(u + 12, w + 15), BlockOf(100, NumberOf(k)));
+    }
+    prints.Settle();
+    EXPECT_EQ(VouchedByEachPrint(prints), "AAAAAAAA BBBBBBBB") << "seed " << seed;
+    for (int p = 0; p < prints.Count(); ++p) EXPECT_TRUE(prints.ShowsOnePrint(p)) << "seed " << seed;
   }
 }

@@ -46,7 +46,7 @@ class PayloadAssembly : public ::testing::Test {
     reg.readTrust.symbols.fill(static_cast<std::uint8_t>(orla::CodewordTrust(7, 0)));
     reg.readTrust.header = orla::CodewordTrust(7, 0);
     const orla::test::Frame frame = orla::test::TestLattice{}.FrameAt(20 * (b % 8), 20 * (b / 8));
-    reg.NoteReadings(b, reading, BlockReading{}, frame.rowA, frame.rowB);
+    reg.NoteReadings(b, reading, BlockReading{}, frame.PixelRowA(), frame.PixelRowB());
   }
 
   StageRecognizer reg;
