@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
       if (list) {
         std::printf("page %s/%s | %s%s\n", folder, page.name.c_str(), orla::test::NameOf(reading.outcome),
                     reading.read ? "" : " (not read)");
+        if (reading.outcome == orla::test::ForeignOutcome::Wrong) {
+          const TrackingRecord& r = reading.record;
+          std::printf("  shown: %s | %s | %s | %s | %s | %s\n", r.TimeStamp, r.SerialNumber, r.MACAddress, r.UserName,
+                      r.JobName, r.Description);
+        }
         std::fflush(stdout);
       }
     }

@@ -1,5 +1,5 @@
-// Pages that carry two prints of different records: the recognizer gives one of the two
-// records or nothing, never a record spliced from both, with plain payloads (no check over
+// Pages that carry two (or three) prints of different records: the recognizer gives one of their
+// records or nothing, never a record spliced from them, with plain payloads (no check over
 // the whole text) and gzip ones alike. The seeds are fixed; among them are pages that a
 // recognizer which joins blocks of two prints turns into spliced records.
 
@@ -88,5 +88,8 @@ std::string TestNameOf(const ::testing::TestParamInfo<TwoPrintCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TwoPrintPages, ::testing::ValuesIn(orla::pattern::TwoPrintCases()), TestNameOf);
+// A photocopy of a photocopy: three prints, each copier generation turned or moved off the
+// others' lattice phase, or all on one phase.
+INSTANTIATE_TEST_SUITE_P(ThreePrints, TwoPrintPages, ::testing::ValuesIn(orla::pattern::ThreePrintCases()), TestNameOf);
 
 }  // namespace
