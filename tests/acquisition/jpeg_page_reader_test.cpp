@@ -176,20 +176,6 @@ std::vector<std::uint8_t> WithBadFinalMarker(std::vector<std::uint8_t> bytes) {
   return bytes;
 }
 
-// The same file with other sides written into its frame header (baseline or progressive).
-std::vector<std::uint8_t> WithSides(std::vector<std::uint8_t> bytes, std::uint16_t width, std::uint16_t height) {
-  for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
-      bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
-      bytes[i + 6] = static_cast<std::uint8_t>(height);
-      bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
-      bytes[i + 8] = static_cast<std::uint8_t>(width);
-      break;
-    }
-  }
-  return bytes;
-}
-
 TEST(JpegPageReader, ReturnsNothingOrWhatWasDecodedOnFailure) {
   const std::vector<std::uint8_t> good = EncodeJpeg(Flat(JpegKind::Grey, 16, 16, {77}));
   // A busy picture, so that most of the file is entropy-coded data.
@@ -213,7 +199,7 @@ TEST(JpegPageReader, ReturnsNothingOrWhatWasDecodedOnFailure) {
       {"header cut short", headerOnly, false},
       {"two components", EncodeJpeg(two), false},
       // 65000 x 65000 grey pixels would take more than a page may.
-      {"too large", WithSides(good, 65000, 65000), false},
+      {"too large", orla::test::WithFrameSides(good, 65000, 65000), false},
       // libjpeg only warns about missing data and fills it in.
       {"data cut short", truncated, true},
       {"fatal error after the last line", WithBadFinalMarker(good), true},
@@ -251,13 +237,13 @@ TEST(JpegPageReader, RefusesAClaimedPageTooLargeBeforeDecodingAnything) {
     std::vector<std::uint8_t> bytes;
   };
   const Case cases[] = {
-      {"progressive grey, 65000 x 65000", WithSides(tiny(JpegKind::Grey, true), 65000, 65000)},
-      {"progressive colour, 65000 x 65000", WithSides(tiny(JpegKind::Rgb, true), 65000, 65000)},
+      {"progressive grey, 65000 x 65000", orla::test::WithFrameSides(tiny(JpegKind::Grey, true), 65000, 65000)},
+      {"progressive colour, 65000 x 65000", orla::test::WithFrameSides(tiny(JpegKind::Rgb, true), 65000, 65000)},
       // The page itself would fit (26000 x 26000 at 24 bits), its 5.4 GB of coefficients not.
-      {"progressive CMYK, 26000 x 26000", WithSides(tiny(JpegKind::Cmyk, true), 26000, 26000)},
+      {"progressive CMYK, 26000 x 26000", orla::test::WithFrameSides(tiny(JpegKind::Cmyk, true), 26000, 26000)},
       // Just past the raster image's bound once its row table is counted: the reader refuses
       // what the loader would refuse, and does not decode it first.
-      {"baseline grey, 46340 x 46340", WithSides(tiny(JpegKind::Grey, false), 46340, 46340)},
+      {"baseline grey, 46340 x 46340", orla::test::WithFrameSides(tiny(JpegKind::Grey, false), 46340, 46340)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

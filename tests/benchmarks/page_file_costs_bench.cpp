@@ -52,27 +52,13 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The same JPEG with other sides in its frame header (baseline, extended or progressive).
-Bytes WithSides(Bytes bytes, std::uint16_t width, std::uint16_t height) {
-  for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && bytes[i + 1] >= 0xC0 && bytes[i + 1] <= 0xC2) {
-      bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
-      bytes[i + 6] = static_cast<std::uint8_t>(height);
-      bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
-      bytes[i + 8] = static_cast<std::uint8_t>(width);
-      break;
-    }
-  }
-  return bytes;
-}
-
 Bytes TinyJpeg(orla::test::JpegKind kind, bool progressive, std::uint16_t width, std::uint16_t height) {
   orla::test::JpegSpec spec;
   spec.kind = kind;
   spec.progressive = progressive;
   spec.quality = 50;
   spec.samples = orla::test::FlatSamples(spec, std::vector<std::uint8_t>(orla::test::JpegComponents(kind), 200));
-  return WithSides(orla::test::EncodeJpeg(spec), width, height);
+  return orla::test::WithFrameSides(orla::test::EncodeJpeg(spec), width, height);
 }
 
 Bytes RepeatedImagePdf() {

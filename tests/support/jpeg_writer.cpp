@@ -67,4 +67,17 @@ std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec) {
   return bytes;
 }
 
+std::vector<std::uint8_t> WithFrameSides(std::vector<std::uint8_t> bytes, std::uint16_t width, std::uint16_t height) {
+  for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] >= 0xC0 && bytes[i + 1] <= 0xC2) {
+      bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      bytes[i + 6] = static_cast<std::uint8_t>(height);
+      bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      bytes[i + 8] = static_cast<std::uint8_t>(width);
+      break;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace orla::test

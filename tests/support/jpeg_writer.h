@@ -28,5 +28,8 @@ int JpegComponents(JpegKind kind);
 // Every pixel the same colour.
 std::vector<std::uint8_t> FlatSamples(const JpegSpec& spec, std::vector<std::uint8_t> pixel);
 std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec);
+// The same JPEG file with other sides written into its frame header (baseline, extended or
+// progressive), as a hand-made file claims them.
+std::vector<std::uint8_t> WithFrameSides(std::vector<std::uint8_t> bytes, std::uint16_t width, std::uint16_t height);
 
 }  // namespace orla::test
