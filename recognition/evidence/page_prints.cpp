@@ -98,7 +98,7 @@ void PagePrints::Settle() {
     for (std::size_t l = 0; l < settled.size(); ++l) {
       const std::optional<PrintLattice::BlockPlace> place = settled[l].Measure(readings_[i].rowA, readings_[i].rowB);
       if (!place || !place->OnLattice()) continue;
-      const double off = std::hypot(place->offX, place->offY) / place->tolerance;
+      const double off = place->Off() / place->tolerance;
       if (!best || off < nearest) {
         best = l;
         nearest = off;
@@ -126,7 +126,7 @@ std::vector<std::size_t> PagePrints::SettledOn(const PrintLattice& walked, const
   const std::vector<std::size_t> first = PlacedOn(walked, taken, places);
   if (first.empty()) return {};
   const std::size_t seed = *std::min_element(first.begin(), first.end(), [&](std::size_t a, std::size_t b) {
-    return std::hypot(places[a].offX, places[a].offY) < std::hypot(places[b].offX, places[b].offY);
+    return places[a].Off() < places[b].Off();
   });
   PrintLattice lattice = GrownFrom(seed, taken);
   std::vector<std::size_t> members;
@@ -253,20 +253,15 @@ std::optional<std::vector<std::vector<std::size_t>>> PagePrints::PartedByGrid(
 
   std::vector<std::size_t> bySeed = members;
   std::stable_sort(bySeed.begin(), bySeed.end(), [&](std::size_t a, std::size_t b) {
-    return std::hypot(places[a].offX, places[a].offY) < std::hypot(places[b].offX, places[b].offY);
+    return places[a].Off() < places[b].Off();
   });
   Fewest fewest;
   int tries = 0;
   for (const std::size_t seed : bySeed) {
     if (++tries > kGridTries) break;
-    const PointF from = readings_[seed].rowA.back();
-    const auto distance2 = [&](std::size_t i) {
-      const PointF at = readings_[i].rowA.back();
-      return (at.x - from.x) * (at.x - from.x) + (at.y - from.y) * (at.y - from.y);
-    };
     std::vector<std::size_t> order = members;
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return distance2(a) < distance2(b); });
+                     [&](std::size_t a, std::size_t b) { return Apart2(a, seed) < Apart2(b, seed); });
     std::vector<std::size_t> near;
     for (const std::size_t i : order) {
       if (near.size() == kGridNeighbours) break;
@@ -349,6 +344,12 @@ std::vector<std::size_t> PagePrints::PlacedOn(const PrintLattice& lattice, const
   return on;
 }
 
+double PagePrints::Apart2(std::size_t i, std::size_t j) const {
+  const PointF a = readings_[i].rowA.back();
+  const PointF b = readings_[j].rowA.back();
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
 PointF PagePrints::StepNear(std::size_t seed, const std::vector<bool>& taken) const {
   const PointF own = readings_[seed].step;
   const double pitch = std::hypot(own.x, own.y);
@@ -382,13 +383,8 @@ PrintLattice PagePrints::GrownFrom(std::size_t seed, const std::vector<bool>& ta
   for (std::size_t i = 0; i < readings_.size(); ++i) {
     if (!taken[i] && i != seed) left.push_back(i);
   }
-  const auto distance2 = [&](std::size_t i, std::size_t j) {
-    const PointF a = readings_[i].rowA.back();
-    const PointF b = readings_[j].rowA.back();
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-  };
   std::vector<double> nearest(left.size());
-  for (std::size_t k = 0; k < left.size(); ++k) nearest[k] = distance2(left[k], seed);
+  for (std::size_t k = 0; k < left.size(); ++k) nearest[k] = Apart2(left[k], seed);
   PrintLattice lattice(readings_[seed].rowA, readings_[seed].rowB, StepNear(seed, taken));
   while (!left.empty()) {
     const std::size_t k = static_cast<std::size_t>(std::min_element(nearest.begin(), nearest.end()) - nearest.begin());
@@ -398,7 +394,7 @@ PrintLattice PagePrints::GrownFrom(std::size_t seed, const std::vector<bool>& ta
     const std::optional<PrintLattice::BlockPlace> place = lattice.Measure(readings_[i].rowA, readings_[i].rowB);
     if (!place || !place->OnLattice()) continue;
     lattice.Add(readings_[i].rowA, readings_[i].rowB, place->at);
-    for (std::size_t m = 0; m < left.size(); ++m) nearest[m] = std::min(nearest[m], distance2(left[m], i));
+    for (std::size_t m = 0; m < left.size(); ++m) nearest[m] = std::min(nearest[m], Apart2(left[m], i));
   }
   return lattice;
 }

@@ -142,6 +142,8 @@ class PagePrints {
   // places put in `places`.
   std::vector<std::size_t> PlacedOn(const PrintLattice& lattice, const std::vector<bool>& taken,
                                     std::vector<PrintLattice::BlockPlace>& places) const;
+  // The square of the distance between the corners of the blocks of readings `i` and `j`.
+  double Apart2(std::size_t i, std::size_t j) const;
   // The step along u that the blocks not `taken` whose own step is near the seed's tell, each
   // of its direction and length the median of theirs.
   PointF StepNear(std::size_t seed, const std::vector<bool>& taken) const;

@@ -56,7 +56,8 @@ class PrintLattice {
     double offX = 0;       // the mean offset of its dots from their places, pixels
     double offY = 0;
     double tolerance = 0;  // how long that offset may be, pixels
-    bool OnLattice() const { return std::hypot(offX, offY) <= tolerance; }
+    double Off() const { return std::hypot(offX, offY); }
+    bool OnLattice() const { return Off() <= tolerance; }
   };
   std::optional<BlockPlace> Measure(const ReferenceRow& rowA, const ReferenceRow& rowB) const;
   // Adds the block's dots, placed at `at`, to the fit.
