@@ -186,6 +186,32 @@ TEST(BlockData, TrustFallsWithEveryCorrectionAndWithFewerCheckSymbols) {
   for (const auto& c : cases) EXPECT_EQ(orla::CodewordTrust(c.n, c.corrected), c.trust) << c.n << " " << c.corrected;
 }
 
+// The same odds on a page that shows how much of it is misread: damage past what a word repairs
+// grows as the square of that share or faster, the damage it repairs only as the share, so on a
+// lightly damaged page a corrected word is likely read right. At one symbol in six they are the
+// odds above; a page read without a misread symbol still gives finite odds.
+TEST(BlockData, TrustRisesAsThePageShowsLessDamage) {
+  const struct {
+    int n;
+    int corrected;
+    double misread;
+    int trust;
+  } cases[] = {
+      {7, 1, 1.0 / 6.0, 5}, {7, 1, 0.05, 8}, {7, 1, 0.01, 10}, {7, 2, 1.0 / 6.0, 2}, {7, 2, 0.05, 3},
+      {7, 2, 0.01, 5},      {6, 1, 1.0 / 6.0, 1}, {6, 1, 0.05, 2}, {6, 1, 0.03, 3}, {6, 1, 0.01, 4},
+      {6, 0, 0.05, 6},      {3, 1, 0.01, 5},  {7, 1, 0, 26},   {6, 1, 0, 12},  {8, 0, 0.05, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(orla::CodewordTrust(c.n, c.corrected, c.misread), c.trust)
+        << c.n << " " << c.corrected << " at " << c.misread;
+  }
+  for (int n = 3; n <= 7; ++n) {
+    for (int c = 0; c <= 2; ++c) {
+      EXPECT_EQ(orla::CodewordTrust(n, c, 1.0 / 6.0), orla::CodewordTrust(n, c)) << n << " " << c;
+    }
+  }
+}
+
 // Each payload symbol is trusted as far as its row, and no further than the header rows that
 // placed it; the header's trust is the lesser of rows 0 and 1.
 TEST(BlockData, EveryValueCarriesTheTrustOfTheRowsThatGaveIt) {
