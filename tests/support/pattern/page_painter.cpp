@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "gaussian_blur.h"
 #include "scan_transform.h"
 #include "seeded_random.h"
 
@@ -226,6 +227,7 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
   }
   page = TurnAndScale(page, damage.turnDegrees, damage.scale, options.paperGrey);
   for (int pass = 0; pass < damage.blurPasses; ++pass) Blur(page);
+  if (damage.blurSigma > 0) page = GaussianBlur(page, damage.blurSigma);
   if (damage.saltPepper > 0 || damage.greyNoise > 0) {
     for (std::uint8_t& pixel : page.pixels) {
       if (damage.greyNoise > 0) {

@@ -34,8 +34,9 @@ struct Damage {
   double saltPepper = 0;        // chance per pixel of turning black or white
   int greyNoise = 0;            // every pixel moves by up to this many grey levels
   int blurPasses = 0;           // passes of a 3x3 (1 2 1) blur
+  double blurSigma = 0;         // then a Gaussian blur of this sigma in pixels; 0: none
   // The scan: the painted page turned by this many degrees (x towards y) about its centre and
-  // resampled by this factor, before the blur and the noise. Placements stay where the dots
+  // resampled by this factor, before the blurs and the noise. Placements stay where the dots
   // were painted, before the turn.
   double turnDegrees = 0;
   double scale = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "gaussian_blur.h"
 #include "pattern_writer.h"
 #include "scan_transform.h"
 
@@ -339,6 +340,34 @@ TEST(PagePainter, TheScanComesBeforeBlurAndNoise) {
   const auto [low, high] = std::minmax_element(top, top + noisy.page.width);
   EXPECT_EQ(*low, 188);
   EXPECT_EQ(*high, 212);
+}
+
+// A Gaussian blur moves no darkness: a dot keeps its darkness-weighted centre and its total,
+// and spreads by sigma along each axis (a 3 x 3 square has a variance of 2/3 of its own).
+TEST(GaussianBlur, SpreadsADotBySigmaAboutItsCentre) {
+  GreyPage page{.width = 31, .height = 31, .dpi = 300, .pixels = std::vector<std::uint8_t>(31 * 31, 255)};
+  for (int y = 16; y <= 18; ++y)
+    for (int x = 11; x <= 13; ++x) page.at(x, y) = 0;
+  EXPECT_EQ(GaussianBlur(page, 0).pixels, page.pixels);
+  for (const double sigma : {0.5, 1.0, 2.0}) {
+    SCOPED_TRACE(testing::Message() << "sigma " << sigma);
+    const GreyPage blurred = GaussianBlur(page, sigma);
+    double mass = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+    for (int y = 0; y < blurred.height; ++y)
+      for (int x = 0; x < blurred.width; ++x) {
+        const double dark = 255 - blurred.at(x, y);
+        mass += dark, sx += dark * x, sy += dark * y, sxx += dark * x * x, syy += dark * y * y;
+      }
+    EXPECT_NEAR(mass, 9 * 255, 9 * 255 * 0.02);
+    EXPECT_NEAR(sx / mass, 12, 0.02);
+    EXPECT_NEAR(sy / mass, 17, 0.02);
+    EXPECT_NEAR(std::sqrt(sxx / mass - 144 - 2.0 / 3), sigma, 0.1 * sigma);
+    EXPECT_NEAR(std::sqrt(syy / mass - 289 - 2.0 / 3), sigma, 0.1 * sigma);
+  }
+  // On a page, the blur comes after the scan's resampling, as the 3 x 3 passes do.
+  const std::vector<EncodedBlock> blocks = EncodePattern({}).blocks;
+  EXPECT_EQ(PaintBlocks(blocks, {.damage = {.blurSigma = 1.5, .scale = 1.2}}).page.pixels,
+            GaussianBlur(PaintBlocks(blocks, {.damage = {.scale = 1.2}}).page, 1.5).pixels);
 }
 
 TEST(PatternWriter, CopiesAndShuffledOrder) {

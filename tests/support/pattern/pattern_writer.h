@@ -16,6 +16,7 @@
 //   block_layout.h   where every bit of a block lies in pitch units (u, w).
 //   page_painter.h   blocks to a grey page: resolution, lattice, turns, dot size and grey,
 //                    placement, damage (dropped and extra dots, specks, noise, blur), seed.
+//   gaussian_blur.h  a scanner's blur of any width.
 //   page_files.h     the page as CHalvoPic, BMP, packed bitmap, JPEG, TIFF and PDF.
 //
 // Knobs, all with defaults that give a clean, readable page:
@@ -33,8 +34,8 @@
 //   page.dotGrey, .paperGrey  grey levels of dots and paper
 //   page.gapPitches, .marginPitches, .columns, .width, .height, .left, .top   placement
 //   page.damage               dropDot, dropDotsPerBlock, dropFrameDots, extraDot, specks,
-//                             speckSize, saltPepper, greyNoise, blurPasses, explicit DotEdits,
-//                             and the scan's turnDegrees and scale
+//                             speckSize, saltPepper, greyNoise, blurPasses, blurSigma,
+//                             explicit DotEdits, and the scan's turnDegrees and scale
 //   page.seed                 every random choice; print it when a case fails
 
 #include <string>
