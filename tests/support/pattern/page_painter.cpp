@@ -182,6 +182,10 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
     // The first tile's origin on a whole pixel, the others whole lattice vectors from it.
     placement.originX = std::floor(options.left + margin - minX) + (i % columns) * tileWidth + options.shiftX;
     placement.originY = std::floor(options.top + margin - minY) + (i / columns) * tileHeight + options.shiftY;
+    if (options.roundPerBlock) {
+      placement.originX = std::floor(placement.originX + 0.5);
+      placement.originY = std::floor(placement.originY + 0.5);
+    }
     placement.ux = basis.ux;
     placement.uy = basis.uy;
     placement.wx = basis.wx;

@@ -46,6 +46,11 @@ struct Damage {
 struct PageOptions {
   int dpi = 600;                // 300 and 600 are what printers use
   Lattice lattice = Lattice::Diagonal;
+  // Each block put at the nearest whole pixel and its dots rounded from there, as some printers
+  // lay an axis lattice: every block carries the same rounding, so all blocks' dot spacings are
+  // off alike (by up to 0.7% at 300 dpi), while their origins stay within half a pixel of the
+  // page's one lattice. A diagonal lattice's dots lie on whole pixels anyway.
+  bool roundPerBlock = false;
   int quarterTurns = 0;         // the whole pattern turned by this many quarter turns (x towards y)
   // Side of a dot's square in pixels. The reader keeps components below 25 pixels, so at most
   // 4; and less than the pixel step between neighbours (dpi/100 on a diagonal lattice, the

@@ -150,6 +150,39 @@ TEST(PagePainter, EveryBlockOfAPrintLiesOnOneLattice) {
   }
 }
 
+// A printer that places each block at a whole pixel lays every block's dots at the same pixel
+// offsets from its origin, where one lattice rounded dot by dot gives blocks different ones;
+// the origins stay on the page's lattice to half a pixel.
+TEST(PagePainter, BlocksPlacedOnWholePixelsShareTheirRounding) {
+  for (const int dpi : {300, 600}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    PatternOptions options{.copies = 2, .page = {.dpi = dpi, .lattice = Lattice::Axis, .quarterTurns = 1,
+                                                 .dotSize = 2, .shiftX = 0.3, .shiftY = 2.6}};
+    const PatternPage onLattice = MakePatternPage({}, options);
+    options.page.roundPerBlock = true;
+    const PatternPage rounded = MakePatternPage({}, options);
+    ASSERT_TRUE(rounded.ok()) << rounded.error;
+    ASSERT_EQ(rounded.placements.size(), onLattice.placements.size());
+    const auto offsets = [](const Placement& p) {
+      const PixelPoint origin = PixelOf(p, {0, 0});
+      std::vector<PixelPoint> own;
+      for (int w = kBlockMinW; w <= kBlockMaxW; ++w)
+        for (int u = kBlockMinU; u <= kBlockMaxU; ++u)
+          own.push_back({PixelOf(p, {u, w}).x - origin.x, PixelOf(p, {u, w}).y - origin.y});
+      return own;
+    };
+    int unlike = 0;
+    for (std::size_t i = 0; i < rounded.placements.size(); ++i) {
+      const Placement& p = rounded.placements[i];
+      EXPECT_EQ(offsets(p), offsets(rounded.placements[0])) << "block " << i;
+      unlike += offsets(onLattice.placements[i]) != offsets(onLattice.placements[0]);
+      EXPECT_LE(std::abs(p.originX - onLattice.placements[i].originX), 0.5);
+      EXPECT_LE(std::abs(p.originY - onLattice.placements[i].originY), 0.5);
+    }
+    EXPECT_GT(unlike, 0) << "one lattice rounded dot by dot rounds every block alike";
+  }
+}
+
 TEST(PagePainter, RefusesWhatThePageCannotHold) {
   const std::vector<EncodedBlock> blocks = EncodePattern({}).blocks;
   const struct {

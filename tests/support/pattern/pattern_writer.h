@@ -29,6 +29,7 @@
 //   shuffle                   blocks placed in a seeded random order instead of 0, 1, 2, ...
 //   page.dpi                  300 or 600 (pitch = dpi * sqrt(2) / 100 pixels)
 //   page.lattice              Diagonal (45 degrees, whole-pixel steps of dpi/100) or Axis
+//   page.roundPerBlock        an Axis lattice's blocks each put at a whole pixel, their dots rounded from it
 //   page.quarterTurns         the pattern turned by 0 to 3 quarter turns
 //   page.dotSize              1 to 4 pixels square (at most 2 on a diagonal lattice at 300 dpi)
 //   page.dotGrey, .paperGrey  grey levels of dots and paper
