@@ -198,6 +198,7 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
       std::erase_if(dots, [&](const BlockDot& d) { return d.at == edit.at; });
       if (edit.dot) dots.push_back({edit.at, DotRole::Data});
     }
+    LayAlikeDamage(damage.alike, blocks[static_cast<std::size_t>(i)], options.seed, dots);
     std::set<std::pair<int, int>> occupied;
     for (const BlockDot& d : dots) occupied.insert({d.at.u, d.at.w});
     std::erase_if(dots, [&](const BlockDot& d) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "alike_damage.h"
 #include "block_encoder.h"
 #include "block_layout.h"
 #include "grey_page.h"
@@ -41,6 +42,7 @@ struct Damage {
   double turnDegrees = 0;
   double scale = 1;
   std::vector<DotEdit> edits{}; // applied before the random damage
+  AlikeDamage alike{};          // the same dots of every copy of a block, after the edits
 };
 
 struct PageOptions {

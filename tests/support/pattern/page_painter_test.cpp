@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "gaussian_blur.h"
 #include "pattern_writer.h"
@@ -306,6 +308,42 @@ TEST(PagePainter, DropsExactlyTheAskedNumberOfCodeDotsFromEveryBlock) {
         lostCode += lost;
       }
       EXPECT_EQ(lostCode, drops) << "block " << b;
+    }
+  }
+}
+
+// Damage laid alike: both copies of a block number lack or gain the very same code dots, and
+// other numbers other ones unless the damage is the same in every block.
+TEST(PagePainter, AlikeDamageIsTheSameInEveryCopyOfABlock) {
+  const std::vector<EncodedBlock> blocks = EncodePattern({}, {.copies = 2}).blocks;
+  const std::size_t numbers = blocks.size() / 2;
+  const PaintedPage clean = PaintBlocks(blocks, {.seed = 5});
+  std::set<std::pair<int, int>> code;
+  for (int bit = 0; bit < 48; ++bit) code.insert({CellMapBitPosition(bit).u, CellMapBitPosition(bit).w});
+  for (const LatticePoint& at : DataBitPositions(kAllCells)) code.insert({at.u, at.w});
+  const struct {
+    AlikeDamage alike;
+    std::size_t changes;
+  } cases[] = {
+      {{.drops = 3, .adds = 2, .flips = 2}, 7},
+      {{.flips = 4, .everyBlock = true}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.alike.everyBlock ? "every block" : "per block"));
+    const PaintedPage damaged = PaintBlocks(blocks, {.damage = {.alike = c.alike}, .seed = 5});
+    std::vector<std::set<std::pair<int, int>>> changed(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+      for (int w = kBlockMinW; w <= kBlockMaxW; ++w)
+        for (int u = kBlockMinU; u <= kBlockMaxU; ++u) {
+          const PixelPoint p = PixelOf(damaged.placements[b], {u, w});
+          if (damaged.page.at(p.x, p.y) == clean.page.at(p.x, p.y)) continue;
+          EXPECT_TRUE(code.contains({u, w})) << "block " << b << " changed at " << u << "," << w;
+          changed[b].insert({u, w});
+        }
+    for (std::size_t b = 0; b < numbers; ++b) {
+      EXPECT_EQ(changed[b].size(), c.changes) << "block " << b;
+      EXPECT_EQ(changed[b], changed[b + numbers]) << "block " << b;
+      EXPECT_EQ(changed[b] == changed[(b + 1) % numbers], c.alike.everyBlock) << "blocks " << b << " and the next";
     }
   }
 }

@@ -17,6 +17,7 @@
 //   page_painter.h   blocks to a grey page: resolution, lattice, turns, dot size and grey,
 //                    placement, damage (dropped and extra dots, specks, noise, blur), seed.
 //   gaussian_blur.h  a scanner's blur of any width.
+//   alike_damage.h   damage laid alike on every copy of a block.
 //   page_files.h     the page as CHalvoPic, BMP, packed bitmap, JPEG, TIFF and PDF.
 //
 // Knobs, all with defaults that give a clean, readable page:
@@ -36,7 +37,8 @@
 //   page.gapPitches, .marginPitches, .columns, .width, .height, .left, .top   placement
 //   page.damage               dropDot, dropDotsPerBlock, dropFrameDots, extraDot, specks,
 //                             speckSize, saltPepper, greyNoise, blurPasses, blurSigma,
-//                             explicit DotEdits, and the scan's turnDegrees and scale
+//                             explicit DotEdits, alike (the same dots of every copy of a
+//                             block), and the scan's turnDegrees and scale
 //   page.seed                 every random choice; print it when a case fails
 
 #include <string>
