@@ -150,7 +150,15 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
   const int count = static_cast<int>(blocks.size());
   const int columns = options.columns > 0 ? options.columns
                                           : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
-  const int rows = count == 0 ? 0 : (count + columns - 1) / columns;
+  if (!options.tiles.empty()) {
+    const std::set<int> distinct(options.tiles.begin(), options.tiles.end());
+    if (options.tiles.size() != blocks.size() || distinct.size() != blocks.size() || *distinct.begin() < 0) {
+      result.error = "every block needs a tile of its own";
+      return result;
+    }
+  }
+  const int lastTile = options.tiles.empty() ? count - 1 : *std::ranges::max_element(options.tiles);
+  const int rows = count == 0 ? 0 : lastTile / columns + 1;
   const double gap = options.gapPitches * PitchOf(options.dpi);
   const double margin = MarginOf(options);
   const TileSize tile = TileSizeOf(options);
@@ -180,8 +188,9 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
     Placement placement;
     placement.block = i;
     // The first tile's origin on a whole pixel, the others whole lattice vectors from it.
-    placement.originX = std::floor(options.left + margin - minX) + (i % columns) * tileWidth + options.shiftX;
-    placement.originY = std::floor(options.top + margin - minY) + (i / columns) * tileHeight + options.shiftY;
+    const int tileOf = options.tiles.empty() ? i : options.tiles[static_cast<std::size_t>(i)];
+    placement.originX = std::floor(options.left + margin - minX) + (tileOf % columns) * tileWidth + options.shiftX;
+    placement.originY = std::floor(options.top + margin - minY) + (tileOf / columns) * tileHeight + options.shiftY;
     if (options.roundPerBlock) {
       placement.originX = std::floor(placement.originX + 0.5);
       placement.originY = std::floor(placement.originY + 0.5);

@@ -64,6 +64,9 @@ struct PageOptions {
   int gapPitches = 4;           // empty pitches between neighbouring blocks (3 or more keeps the rows apart)
   int marginPitches = 4;        // empty pitches around the grid of blocks
   int columns = 0;              // blocks per row of tiles; 0: about as many as rows
+  // The tile of each block in the order given, counted row after row from the top left, as a
+  // printer that leaves tiles empty lays them; empty: each block in the next tile.
+  std::vector<int> tiles{};
   int width = 0;                // page size in pixels; 0: just big enough
   int height = 0;
   int left = 0;                 // the grid of blocks moved right and down by this many pixels

@@ -199,6 +199,8 @@ TEST(PagePainter, RefusesWhatThePageCannotHold) {
       {{.dpi = 300, .lattice = Lattice::Axis, .dotSize = 4}, "axis neighbours 4 pixels apart would touch"},
       {{.dpi = 100, .dotSize = 1}, "diagonal neighbours 1 pixel apart would touch"},
       {{.width = 100, .height = 100}, "page too small"},
+      {{.tiles = {0}}, "a tile for one block of several"},
+      {{.tiles = std::vector<int>(blocks.size(), 1)}, "every block in one tile"},
   };
   for (const auto& c : cases) {
     const PaintedPage painted = PaintBlocks(blocks, c.options);
@@ -314,6 +316,31 @@ TEST(PagePainter, DropsExactlyTheAskedNumberOfCodeDotsFromEveryBlock) {
 
 // Damage laid alike: both copies of a block number lack or gain the very same code dots, and
 // other numbers other ones unless the damage is the same in every block.
+// Blocks given tiles lie where the blocks of a full grid lie in those tiles, the page as high
+// as its last tile needs, and nothing is painted in the tiles left empty.
+TEST(PagePainter, BlocksGivenTilesLeaveTheOthersEmpty) {
+  const std::vector<EncodedBlock> blocks = EncodePattern({}).blocks;
+  ASSERT_GE(blocks.size(), 2u);
+  const PageOptions options{.dpi = 300, .lattice = Lattice::Axis, .dotSize = 2, .columns = 3};
+  std::vector<EncodedBlock> five;
+  while (five.size() < 5) five.push_back(blocks[five.size() % blocks.size()]);
+  const PaintedPage full = PaintBlocks(five, options);
+  PageOptions sparse = options;
+  sparse.tiles = {4, 2};
+  const PaintedPage made = PaintBlocks({blocks[0], blocks[1]}, sparse);
+  ASSERT_TRUE(made.error.empty()) << made.error;
+  EXPECT_EQ(made.page.width, full.page.width);
+  EXPECT_EQ(made.page.height, full.page.height);
+  ASSERT_EQ(made.placements.size(), 2u);
+  for (std::size_t b = 0; b < 2; ++b) {
+    const Placement& tile = full.placements[static_cast<std::size_t>(sparse.tiles[b])];
+    EXPECT_DOUBLE_EQ(made.placements[b].originX, tile.originX) << "block " << b;
+    EXPECT_DOUBLE_EQ(made.placements[b].originY, tile.originY) << "block " << b;
+  }
+  const std::size_t dots = BlockDots(blocks[0]).size() + BlockDots(blocks[1]).size();
+  EXPECT_EQ(static_cast<std::size_t>(std::count(made.page.pixels.begin(), made.page.pixels.end(), 0)), 4 * dots);
+}
+
 TEST(PagePainter, AlikeDamageIsTheSameInEveryCopyOfABlock) {
   const std::vector<EncodedBlock> blocks = EncodePattern({}, {.copies = 2}).blocks;
   const std::size_t numbers = blocks.size() / 2;

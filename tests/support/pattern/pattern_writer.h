@@ -35,6 +35,7 @@
 //   page.dotSize              1 to 4 pixels square (at most 2 on a diagonal lattice at 300 dpi)
 //   page.dotGrey, .paperGrey  grey levels of dots and paper
 //   page.gapPitches, .marginPitches, .columns, .width, .height, .left, .top   placement
+//   page.tiles                the tile of each block, leaving the others empty (a sparse layout)
 //   page.damage               dropDot, dropDotsPerBlock, dropFrameDots, extraDot, specks,
 //                             speckSize, saltPepper, greyNoise, blurPasses, blurSigma,
 //                             explicit DotEdits, alike (the same dots of every copy of a
