@@ -350,7 +350,7 @@ bool PagePrints::ShowsOnePrint(int print) const {
 
 bool PagePrints::FewContests(const Print& print) {
   const auto& evidence = print.evidence;
-  return std::count_if(evidence.begin(), evidence.end(), [](const BlockEvidence& e) { return e.Contested(); }) <
+  return std::count_if(evidence.begin(), evidence.end(), [](const BlockEvidence& e) { return e.Disputed(); }) <
          kContestsOfTwoPrints;
 }
 

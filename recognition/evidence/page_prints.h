@@ -21,14 +21,17 @@
 // does, or two grids part it as few ways but otherwise, nothing tells which block is whose, and
 // its prints vouch for no plain record.
 //
-// A print shows one print unless two of its blocks are contested (two data each, each vouched
-// for by its own readings at two places): then two prints lie on one lattice and one grid (a
-// page printed twice, moved by whole tiles), and nothing it vouches for can be told from the
-// other's. One contested block is not enough: a page of one print holds, now and then, a
-// misreading read alike at two places that its check byte lets pass, and two prints whose
-// records differ in one block only make one record or the other from it, never a third. Where
-// such a print lies on both sides of a gap across the page, as two prints side by side do, it
-// is parted there.
+// A print shows one print unless two of its blocks read two ways (two data each vouched for by
+// its own readings): then two prints lie on one lattice and one grid (a page printed twice,
+// moved by whole tiles), and nothing it vouches for can be told from the other's. A block read
+// two ways is contested where each data was read at two places. One block read two ways is not
+// enough: a page of one print holds, now and then, a misreading that its check byte lets pass,
+// and two prints whose records differ in one block only make one record or the other from it,
+// never a third. Two are, however seldom the one data of each was read: where overlaps spoil
+// most copies of two prints, the majority of one block's readings may be one print's and of
+// another block's the other's, and a print that vouched for both would join their records.
+// Where such a print lies on both sides of a gap across the page, as two prints side by side
+// do, it is parted there.
 
 #include <array>
 #include <optional>
@@ -87,7 +90,7 @@ class PagePrints {
   bool Stands(int print, int block, const BlockReading& value) const {
     return EvidenceOf(print, block).Stands(value, block, ShowsOnlyOnePrint());
   }
-  // Fewer than two of the print's blocks are contested.
+  // Fewer than two of the print's blocks read two ways (BlockEvidence::Disputed).
   bool ShowsOnePrint(int print) const;
   // The page shows one print and no block of it is contested at all.
   bool ShowsOnlyOnePrint() const;

@@ -230,6 +230,37 @@ TEST(PagePrints, TwoPrintsOnOneLatticeShowInTwoContestedBlocks) {
   }
 }
 
+TEST(PagePrints, TwoPrintsOnOneGridReadUnevenlyShowInTwoDisputedBlocks) {
+  // A page printed twice, moved by whole tiles, where overlaps spoil most copies: block 1 of the
+  // first print reads at three places and the second's at one, block 2 the other way round. The
+  // majority vouches for each block, so the print would join block 1 of one record to block 2
+  // of the other; but each minority reading is vouched for by itself, and two blocks that read
+  // two ways so are two prints, however seldom one of them was read.
+  const TestLattice lattice;
+  orla::PagePrints prints;
+  int tile = 0;
+  const auto note = [&](int record, int b) {
+    const auto [u, w] = TileOf(tile % 16);
+    const double more = 56.0 * (tile / 16);
+    ++tile;
+    NoteBlock(prints, lattice.FrameAt(u + more, w), BlockOf(record, b));
+  };
+  for (int k = 0; k < 3; ++k) {
+    note(0, 1);
+    note(100, 2);
+  }
+  note(100, 1);
+  note(0, 2);
+  for (int b = 3; b <= kNumbers; ++b) {
+    note(0, b);
+    note(0, b);
+  }
+  prints.Settle();
+  ASSERT_EQ(prints.Count(), 1);
+  EXPECT_EQ(VouchedRecords(prints, 0), "ABAAAAAA");
+  EXPECT_FALSE(prints.ShowsOnePrint(0));
+}
+
 TEST(PagePrints, TwoPrintsOnOneLatticeMovedByPitchesArePartedByTheirTiles) {
   // A page printed twice, moved by some pitches that are not whole tiles: one lattice, and
   // where the prints overlap most blocks are spoiled, so those read may each be read once and
