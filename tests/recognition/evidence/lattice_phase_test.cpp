@@ -52,4 +52,24 @@ TEST(PhaseSteps, FindsTheStepsOfBlocksFarApartFromAGuessAPercentOff) {
   }
 }
 
+TEST(PhaseSteps, FindsTheFirstCentresPrintAmongAnothersBlocks) {
+  // A photocopy's two prints overlap, one half a pitch off the other along both rows: the
+  // neighbours of a block are as many of the other print as of its own. Their phases, taken
+  // all together, cancel; from the first centre's, its own print's agree.
+  const PointF u = Turned({3, 3}, 0.2);
+  const PointF w{-u.y, u.x};
+  for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    orla::pattern::SeededRandom random(seed);
+    std::vector<PointF> centres;
+    for (int k = 0; k < 16; ++k) {
+      const double a = 21.0 * random.Below(8) + (k % 2 == 0 ? 0.0 : 0.5);
+      const double b = 21.0 * random.Below(8) + (k % 2 == 0 ? 0.0 : 0.5);
+      centres.push_back({500 + a * u.x + b * w.x, 400 + a * u.y + b * w.y});
+    }
+    const PointF guessU = Turned(u, -0.15, 0.993);
+    const orla::LatticeSteps steps = orla::PhaseSteps(centres, {guessU, {-guessU.y, guessU.x}}, 0.02, 0.0061);
+    EXPECT_LT(std::hypot(steps.u.x - u.x, steps.u.y - u.y), 1e-3 * std::hypot(u.x, u.y)) << "seed " << seed;
+  }
+}
+
 }  // namespace
