@@ -210,7 +210,8 @@ BlockEvidence::Chosen BlockEvidence::All() const {
 
 void BlockEvidence::Vouch(int b) {
   vouched_ = VouchedBy(All(), b);
-  contested_ = ComputeContested(b);
+  contested_ = ReadTwoWays(b, kContestingPlaces);
+  disputed_ = contested_ || ReadTwoWays(b, 1);
 }
 
 bool BlockEvidence::VouchedAlone(const BlockReading& value, int b, int places) const {
@@ -231,11 +232,11 @@ bool BlockEvidence::VouchedAlone(const BlockReading& value, int b, int places) c
   return alone && alone->data == value.data && alone->checkByte == value.checkByte;
 }
 
-bool BlockEvidence::ComputeContested(int b) const {
+bool BlockEvidence::ReadTwoWays(int b, int places) const {
   std::optional<BlockReading> strong;
   for (int i = 0; i < count_; ++i) {
     const BlockReading& value = sightings_[static_cast<std::size_t>(i)].reading;
-    if (value.blockNumber != b || !IsValidBlock(value, b) || !VouchedAlone(value, b, kContestingPlaces)) continue;
+    if (value.blockNumber != b || !IsValidBlock(value, b) || !VouchedAlone(value, b, places)) continue;
     if (!strong) {
       strong = value;
     } else if (strong->data != value.data || strong->checkByte != value.checkByte) {

@@ -62,6 +62,10 @@ class BlockEvidence {
   // at two places at least: one print does not carry both, so the readings noted here come
   // from more than one.
   bool Contested() const { return contested_; }
+  // Two different data of the block, each vouched for by its own readings alone, at one place
+  // or more: the page shows a second print by its records (or, now and then, a misreading the
+  // check byte let pass).
+  bool Disputed() const { return disputed_; }
   // Whether data once vouched for still stands. More readings of one print, some of them
   // misread in different ways, can leave the data short of the margin over all readings with
   // nothing read against it. On a page that shows one print only, the data stands unless other
@@ -132,12 +136,15 @@ class BlockEvidence {
   // Whether `value` is vouched for by the readings that agree with it alone, read at `places`
   // places at least.
   bool VouchedAlone(const BlockReading& value, int b, int places) const;
-  bool ComputeContested(int b) const;
+  // Whether two different data of the block are each vouched for by their own readings alone,
+  // each read at `places` places at least.
+  bool ReadTwoWays(int b, int places) const;
 
   std::array<Sighting, kMostSightings> sightings_{};
   int count_ = 0;
   std::optional<BlockReading> vouched_;
   bool contested_ = false;
+  bool disputed_ = false;
   PageDamage pageDamage_{};
   int symbolsRead_ = 0;
   int symbolsMisread_ = 0;

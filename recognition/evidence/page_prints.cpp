@@ -17,7 +17,7 @@ bool PagePrints::NoteOn(Print& print, const NotedReading& noted) {
 bool PagePrints::Note(const ReferenceRow& rowA, const ReferenceRow& rowB, int b, const BlockReading& reading,
                       const BlockReading& nextReading, const ValueTrust& trust) {
   const NotedReading& noted =
-      readings_.emplace_back(NotedReading{rowA, rowB, b, reading, nextReading, trust, PrintLattice(rowA, rowB).Step()});
+      readings_.emplace_back(NotedReading{rowA, rowB, b, reading, nextReading, trust, PoseOf(rowA, rowB)});
   for (Print& print : prints_) {
     if (const std::optional<LatticeOffset> at = print.lattice.Place(rowA, rowB)) {
       print.lattice.Add(rowA, rowB, *at);
@@ -26,6 +26,12 @@ bool PagePrints::Note(const ReferenceRow& rowA, const ReferenceRow& rowB, int b,
   }
   if (Count() == kMostPrints) return false;
   return NoteOn(prints_.emplace_back(PrintLattice(rowA, rowB)), noted);
+}
+
+bool PagePrints::Disputed() const {
+  std::vector<BlockEvidence> page(kBlockNumbers);
+  for (const NotedReading& noted : readings_) NoteBlockReadings(page, noted.b, noted.reading, noted.nextReading, noted.trust);
+  return std::any_of(page.begin(), page.end(), [](const BlockEvidence& e) { return e.Disputed(); });
 }
 
 void PagePrints::Settle() {
@@ -39,56 +45,38 @@ void PagePrints::Settle() {
   prints_.clear();
   latticePrints_.clear();
 
-  // Each lattice settled over the readings that no lattice of more blocks took.
+  std::vector<BlockPose> poses;
+  poses.reserve(readings_.size());
+  for (const NotedReading& r : readings_) poses.push_back(r.pose);
+  const double apart = Disputed() ? kPrintsApart : kPrintsApartBeyondDoubt;
+
+  // Each print settled over the readings that no print of more blocks took, from the block its
+  // walked lattice placed best; then prints of the readings none of them took.
   std::vector<bool> taken(readings_.size(), false);
   std::vector<PrintLattice::BlockPlace> places(readings_.size());
-  std::vector<PrintLattice> settled;
-  std::vector<std::vector<std::size_t>> held;
-  // The walk's lattices first, then lattices of the readings none of them took: a young
-  // lattice in the walk may have taken in blocks of a print a fraction of a pitch off, which
-  // its settled lattice leaves out.
+  std::vector<SettledPrint> settled;
   for (std::size_t next = 0; settled.size() < static_cast<std::size_t>(kMostPrints); ++next) {
-    std::optional<std::size_t> fresh;
-    if (next >= walked.size()) {
+    std::optional<std::size_t> seed;
+    if (next < walked.size()) {
+      const std::vector<std::size_t> on = PlacedOn(walked[next], taken, places);
+      if (on.empty()) continue;
+      seed = *std::min_element(on.begin(), on.end(),
+                               [&](std::size_t a, std::size_t b) { return places[a].Off() < places[b].Off(); });
+    } else {
       const auto left = std::find(taken.begin(), taken.end(), false);
       if (left == taken.end()) break;
-      fresh = static_cast<std::size_t>(left - taken.begin());
-      walked.emplace_back(readings_[*fresh].rowA, readings_[*fresh].rowB);
+      seed = static_cast<std::size_t>(left - taken.begin());
     }
-    const PrintLattice lattice = walked[next];
-    std::optional<PrintLattice> fitted;
-    std::vector<std::size_t> members = SettledOn(lattice, taken, places, fitted);
-    // A reading its own lattice does not hold (a frame of no lattice's shape) is left out.
-    if (fresh) taken[*fresh] = true;
-    if (members.empty()) continue;
-    for (const std::size_t i : members) taken[i] = true;
-    // A print whose blocks lie far apart (a single copy of a record, a clipping) may have
-    // parted in the walk, each part too young to place the others' blocks: a lattice whose
-    // blocks all lie on one settled before it is that one's.
-    bool joined = false;
-    for (std::size_t l = 0; l < settled.size() && !joined; ++l) {
-      std::vector<PrintLattice::BlockPlace> on(readings_.size());
-      joined = std::all_of(members.begin(), members.end(), [&](std::size_t i) {
-        const std::optional<PrintLattice::BlockPlace> place = settled[l].Measure(readings_[i].rowA, readings_[i].rowB);
-        if (!place || !place->OnLattice()) return false;
-        on[i] = *place;
-        return true;
-      });
-      if (!joined) continue;
-      for (const std::size_t i : held[l]) {
-        const std::optional<PrintLattice::BlockPlace> place = settled[l].Measure(readings_[i].rowA, readings_[i].rowB);
-        if (place) on[i] = *place;
-      }
-      held[l].insert(held[l].end(), members.begin(), members.end());
-      settled[l] = FitTo(held[l], on);
-    }
-    if (joined) continue;
-    settled.push_back(*fitted);
-    held.push_back(std::move(members));
+    SettledPrint print = SettlePrint(poses, taken, *seed, apart);
+    // A reading its own print does not hold (a frame of no print's shape) is left out.
+    taken[*seed] = true;
+    if (print.members.empty()) continue;
+    for (const std::size_t i : print.members) taken[i] = true;
+    settled.push_back(std::move(print));
   }
 
   // A turned print crosses another's lattice in bands, where its blocks lie on both: each
-  // reading goes to the settled lattice that places it nearest.
+  // reading goes to the settled print that places it nearest, as a share of its reach.
   std::vector<std::vector<std::size_t>> groups(settled.size());
   std::vector<std::vector<PrintLattice::BlockPlace>> placed(settled.size(),
                                                             std::vector<PrintLattice::BlockPlace>(readings_.size()));
@@ -96,7 +84,7 @@ void PagePrints::Settle() {
     std::optional<std::size_t> best;
     double nearest = 0;
     for (std::size_t l = 0; l < settled.size(); ++l) {
-      const std::optional<PrintLattice::BlockPlace> place = settled[l].Measure(readings_[i].rowA, readings_[i].rowB);
+      const std::optional<PrintLattice::BlockPlace> place = PlaceOn(settled[l], poses[i]);
       if (!place || !place->OnLattice()) continue;
       const double off = place->Off() / place->tolerance;
       if (!best || off < nearest) {
@@ -107,61 +95,17 @@ void PagePrints::Settle() {
     }
     if (best) groups[*best].push_back(i);
   }
+  spreads_.clear();
   for (std::size_t l = 0; l < settled.size(); ++l) {
     if (groups[l].empty()) continue;
     NoteAsPrint(latticePrints_, FitTo(groups[l], placed[l]), groups[l]);
-    NoteTold(groups[l], placed[l], settled[l].Pitch());
+    NoteTold(groups[l], placed[l], settled[l].fit.Pitch());
+    const double pitch = settled[l].fit.Pitch();
+    double farthest = 0;
+    for (const std::size_t i : groups[l]) farthest = std::max(farthest, placed[l][i].Off() / pitch);
+    spreads_.push_back({static_cast<int>(groups[l].size()), settled[l].spread / pitch, settled[l].reach / pitch, farthest});
   }
-}
-
-std::vector<std::size_t> PagePrints::SettledOn(const PrintLattice& walked, const std::vector<bool>& taken,
-                                               std::vector<PrintLattice::BlockPlace>& places,
-                                               std::optional<PrintLattice>& fitted) const {
-  // The walk meets blocks in page order, often far from where a young lattice was known:
-  // one a few tenths of a percent off in pitch places such a block within its tolerance but
-  // a whole pitch wrong, and bends to hold it, until the print parts in two lattices of
-  // other pitches, each holding every few columns of it. So the lattice is grown again from
-  // the block it places best, nearest blocks first: each next block lies near blocks the
-  // lattice already holds, where it cannot be a pitch wrong.
-  const std::vector<std::size_t> first = PlacedOn(walked, taken, places);
-  if (first.empty()) return {};
-  const std::size_t seed = *std::min_element(first.begin(), first.end(), [&](std::size_t a, std::size_t b) {
-    return places[a].Off() < places[b].Off();
-  });
-  PrintLattice lattice = GrownFrom(seed, taken);
-  std::vector<std::size_t> members;
-  for (int round = 0; round < kSettlingRounds; ++round) {
-    const std::vector<std::size_t> on = PlacedOn(lattice, taken, places);
-    members.clear();
-    if (on.empty()) break;
-    if (round + 1 == kSettlingRounds) {
-      members = on;
-      break;
-    }
-    // A lattice that grew over the blocks of two prints a fraction of a pitch apart lies
-    // between them, and takes in both. Its blocks' offsets from it gather in one cloud for
-    // each print: the lattice is fitted again to the densest cloud alone.
-    const double pitch = lattice.Pitch();
-    const auto apart = [&](std::size_t a, std::size_t b) {
-      return std::hypot(places[a].offX - places[b].offX, places[a].offY - places[b].offY);
-    };
-    std::size_t mode = on.front();
-    int most = -1;
-    for (const std::size_t a : on) {
-      const int near = static_cast<int>(
-          std::count_if(on.begin(), on.end(), [&](std::size_t b) { return apart(a, b) <= kCloudRadius * pitch; }));
-      if (near > most) {
-        most = near;
-        mode = a;
-      }
-    }
-    for (const std::size_t i : on) {
-      if (apart(i, mode) <= kCloudSpan * pitch) members.push_back(i);
-    }
-    lattice = FitTo(members, places);
-  }
-  if (!members.empty()) fitted = FitTo(members, places);
-  return members;
+  std::stable_sort(spreads_.begin(), spreads_.end(), [](const Spread& a, const Spread& b) { return a.blocks > b.blocks; });
 }
 
 void PagePrints::NoteTold(const std::vector<std::size_t>& members, const std::vector<PrintLattice::BlockPlace>& places,
@@ -350,55 +294,6 @@ double PagePrints::Apart2(std::size_t i, std::size_t j) const {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
-PointF PagePrints::StepNear(std::size_t seed, const std::vector<bool>& taken) const {
-  const PointF own = readings_[seed].step;
-  const double pitch = std::hypot(own.x, own.y);
-  const double angle = std::atan2(own.y, own.x);
-  std::vector<double> angles;
-  std::vector<double> pitches;
-  for (std::size_t i = 0; i < readings_.size(); ++i) {
-    if (taken[i]) continue;
-    const PointF step = readings_[i].step;
-    const double p = std::hypot(step.x, step.y);
-    // The difference of two angles, brought into (-pi, pi].
-    const double turn = std::remainder(std::atan2(step.y, step.x) - angle, 2 * std::numbers::pi);
-    if (std::abs(turn) > kNearStepTurn || std::abs(p - pitch) > kNearStepLength * pitch) continue;
-    angles.push_back(angle + turn);
-    pitches.push_back(p);
-  }
-  const auto median = [](std::vector<double>& v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
-  const double a = median(angles);
-  const double p = median(pitches);
-  return PointF{p * std::cos(a), p * std::sin(a)};
-}
-
-PrintLattice PagePrints::GrownFrom(std::size_t seed, const std::vector<bool>& taken) const {
-  // Each next block is the one nearest any block the lattice holds: where the lattice is known
-  // best. Blocks of a print far apart (a single copy of a record) are reached through the blocks
-  // between them, and a block the lattice does not hold is not tried again.
-  std::vector<std::size_t> left;
-  for (std::size_t i = 0; i < readings_.size(); ++i) {
-    if (!taken[i] && i != seed) left.push_back(i);
-  }
-  std::vector<double> nearest(left.size());
-  for (std::size_t k = 0; k < left.size(); ++k) nearest[k] = Apart2(left[k], seed);
-  PrintLattice lattice(readings_[seed].rowA, readings_[seed].rowB, StepNear(seed, taken));
-  while (!left.empty()) {
-    const std::size_t k = static_cast<std::size_t>(std::min_element(nearest.begin(), nearest.end()) - nearest.begin());
-    const std::size_t i = left[k];
-    left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
-    nearest.erase(nearest.begin() + static_cast<std::ptrdiff_t>(k));
-    const std::optional<PrintLattice::BlockPlace> place = lattice.Measure(readings_[i].rowA, readings_[i].rowB);
-    if (!place || !place->OnLattice()) continue;
-    lattice.Add(readings_[i].rowA, readings_[i].rowB, place->at);
-    for (std::size_t m = 0; m < left.size(); ++m) nearest[m] = std::min(nearest[m], Apart2(left[m], i));
-  }
-  return lattice;
-}
-
 void PagePrints::NoteAsPrint(std::vector<Print>& list, const PrintLattice& lattice,
                              const std::vector<std::size_t>& members) const {
   Print& print = list.emplace_back(lattice);
@@ -455,7 +350,7 @@ bool PagePrints::ShowsOnePrint(int print) const {
 
 bool PagePrints::FewContests(const Print& print) {
   const auto& evidence = print.evidence;
-  return std::count_if(evidence.begin(), evidence.end(), [](const BlockEvidence& e) { return e.Contested(); }) <
+  return std::count_if(evidence.begin(), evidence.end(), [](const BlockEvidence& e) { return e.Disputed(); }) <
          kContestsOfTwoPrints;
 }
 

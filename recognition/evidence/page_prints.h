@@ -7,11 +7,12 @@
 // While the page is walked, a reading joins the first print whose lattice its block lies on,
 // and teaches that lattice its dots; a block on none starts a print of its own. Early in the
 // walk a lattice is known from a few blocks only, so once the whole page has been read the
-// readings are placed again, each on the lattices as all their blocks fitted them, the print
-// with the most blocks first, each lattice grown afresh from its best placed block outwards,
-// its step held to what the print's blocks tell together: one print's blocks come together
-// again where the walk had parted them, and a block of another print that a young lattice took
-// in leaves it. A reading that two settled lattices hold goes to the one it lies nearer.
+// readings are placed again (SettlePrint), the print with the most blocks first: each print is
+// fitted to its blocks' centres as the scan shows them, turned, scaled, skewed and bent, and the
+// page's own blocks say how far off their print's lattice they lie. One print's blocks come
+// together again where the walk had parted them, however worn or blurred the page; a block
+// further off than its print's own blocks lie is another print's. A reading that two settled
+// prints hold goes to the one it lies nearer.
 //
 // Two prints on one lattice (a page printed twice, moved by whole pitches, or a clipping that
 // falls in phase) lie on the tiles of one grid, each print on tiles of its own: a lattice whose
@@ -20,14 +21,17 @@
 // does, or two grids part it as few ways but otherwise, nothing tells which block is whose, and
 // its prints vouch for no plain record.
 //
-// A print shows one print unless two of its blocks are contested (two data each, each vouched
-// for by its own readings at two places): then two prints lie on one lattice and one grid (a
-// page printed twice, moved by whole tiles), and nothing it vouches for can be told from the
-// other's. One contested block is not enough: a page of one print holds, now and then, a
-// misreading read alike at two places that its check byte lets pass, and two prints whose
-// records differ in one block only make one record or the other from it, never a third. Where
-// such a print lies on both sides of a gap across the page, as two prints side by side do, it
-// is parted there.
+// A print shows one print unless two of its blocks read two ways (two data each vouched for by
+// its own readings): then two prints lie on one lattice and one grid (a page printed twice,
+// moved by whole tiles), and nothing it vouches for can be told from the other's. A block read
+// two ways is contested where each data was read at two places. One block read two ways is not
+// enough: a page of one print holds, now and then, a misreading that its check byte lets pass,
+// and two prints whose records differ in one block only make one record or the other from it,
+// never a third. Two are, however seldom the one data of each was read: where overlaps spoil
+// most copies of two prints, the majority of one block's readings may be one print's and of
+// another block's the other's, and a print that vouched for both would join their records.
+// Where such a print lies on both sides of a gap across the page, as two prints side by side
+// do, it is parted there.
 
 #include <array>
 #include <optional>
@@ -38,6 +42,7 @@
 #include "block_evidence.h"
 #include "block_grid.h"
 #include "print_lattice.h"
+#include "settled_print.h"
 
 namespace orla {
 
@@ -50,12 +55,6 @@ class PagePrints {
   // block on none of them is left out of every plain payload.
   static constexpr int kMostPrints = 6;
   static constexpr int kContestsOfTwoPrints = 2;
-  // Fits of a lattice to the densest cloud of its blocks' offsets before the last placing: the
-  // offsets of one print's blocks gather within a tenth of a pitch of each other, and the
-  // cloud spans a fifth; two prints' clouds lie a quarter of a pitch apart or more.
-  static constexpr int kSettlingRounds = 3;
-  static constexpr double kCloudRadius = 0.1;
-  static constexpr double kCloudSpan = 0.2;
   // Two prints on one lattice side by side (a page printed twice, moved by half a page) show
   // as one print whose blocks are contested, with a gap between its two halves: the margins
   // of both, twice the step from one column of blocks to the next or more. Such a print is
@@ -68,10 +67,6 @@ class PagePrints {
   // from at most this many blocks.
   static constexpr std::size_t kGridNeighbours = 12;
   static constexpr int kGridTries = 8;
-  // Blocks whose own step is within three of their usual errors of a block's tell its print's
-  // step: a tenth of a degree in direction, a twentieth of a percent in length, each.
-  static constexpr double kNearStepTurn = 0.006;
-  static constexpr double kNearStepLength = 0.005;
   using ReferenceRow = PrintLattice::ReferenceRow;
 
   PagePrints() { prints_.reserve(kMostPrints); }
@@ -85,7 +80,8 @@ class PagePrints {
   // print it lies on: true when what that print vouches for changed.
   bool Note(const ReferenceRow& rowA, const ReferenceRow& rowB, int b, const BlockReading& reading,
             const BlockReading& nextReading, const ValueTrust& trust);
-  // Places every reading noted so far again, on the lattices as the whole page fitted them.
+  // Places every reading noted so far again, on the prints as the whole page fits them
+  // (SettlePrint).
   void Settle();
 
   int Count() const { return static_cast<int>(prints_.size()); }
@@ -94,7 +90,7 @@ class PagePrints {
   bool Stands(int print, int block, const BlockReading& value) const {
     return EvidenceOf(print, block).Stands(value, block, ShowsOnlyOnePrint());
   }
-  // Fewer than two of the print's blocks are contested.
+  // Fewer than two of the print's blocks read two ways (BlockEvidence::Disputed).
   bool ShowsOnePrint(int print) const;
   // The page shows one print and no block of it is contested at all.
   bool ShowsOnlyOnePrint() const;
@@ -107,6 +103,16 @@ class PagePrints {
     return latticePrints_[static_cast<std::size_t>(print)].evidence[static_cast<std::size_t>(block)].Vouched();
   }
   bool LatticeShowsOnePrint(int print) const { return FewContests(latticePrints_[static_cast<std::size_t>(print)]); }
+  // How the prints settled when a page was last settled, the one of most blocks first: its
+  // blocks, and how far they lie off its fit, in pitches (the spread per axis, the reach the
+  // page allowed, and the farthest of them). What the benches measure a page's own spread by.
+  struct Spread {
+    int blocks = 0;
+    double spread = 0;
+    double reach = 0;
+    double farthest = 0;
+  };
+  std::span<const Spread> Spreads() const { return spreads_; }
 
  private:
   struct Print {
@@ -124,32 +130,23 @@ class PagePrints {
     BlockReading reading;
     BlockReading nextReading;
     ValueTrust trust;
-    PointF step{};  // one pitch along u, as the block's own dots tell it
+    BlockPose pose;
   };
 
   const BlockEvidence& EvidenceOf(int print, int block) const {
     return prints_[static_cast<std::size_t>(print)].evidence[static_cast<std::size_t>(block)];
   }
   static bool NoteOn(Print& print, const NotedReading& noted);
+  // Some block number of the page is read two ways, each vouched for by its own readings: the
+  // page shows a second print by its records.
+  bool Disputed() const;
   static bool FewContests(const Print& print);
-  // The readings not `taken` that the lattice, as the walk left it, holds once it is grown
-  // afresh and fitted to the densest cloud of their places, with their places put in `places`
-  // and that lattice in `fitted`.
-  std::vector<std::size_t> SettledOn(const PrintLattice& walked, const std::vector<bool>& taken,
-                                     std::vector<PrintLattice::BlockPlace>& places,
-                                     std::optional<PrintLattice>& fitted) const;
   // The readings not `taken` whose blocks lie on the lattice, in the order noted, with their
   // places put in `places`.
   std::vector<std::size_t> PlacedOn(const PrintLattice& lattice, const std::vector<bool>& taken,
                                     std::vector<PrintLattice::BlockPlace>& places) const;
   // The square of the distance between the corners of the blocks of readings `i` and `j`.
   double Apart2(std::size_t i, std::size_t j) const;
-  // The step along u that the blocks not `taken` whose own step is near the seed's tell, each
-  // of its direction and length the median of theirs.
-  PointF StepNear(std::size_t seed, const std::vector<bool>& taken) const;
-  // The lattice grown afresh from the reading `seed` over the readings not `taken`, nearest
-  // first, each joining when it lies on the lattice as the nearer blocks fitted it.
-  PrintLattice GrownFrom(std::size_t seed, const std::vector<bool>& taken) const;
   void NoteAsPrint(std::vector<Print>& list, const PrintLattice& lattice,
                    const std::vector<std::size_t>& members) const;
   // Notes the readings `members` of one lattice, placed at `places` on it, as prints: grid by
@@ -176,6 +173,7 @@ class PagePrints {
   std::vector<Print> prints_;
   std::vector<Print> latticePrints_;
   std::vector<NotedReading> readings_;
+  std::vector<Spread> spreads_;
 };
 
 }  // namespace orla

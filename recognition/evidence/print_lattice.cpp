@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame_dots.h"
+#include "small_matrix.h"
+
 namespace orla {
 namespace {
 
-constexpr int kRowDots = 12;
-constexpr int kBlockDots = 2 * kRowDots;
-// Row A runs from (-11, 0) to the corner (0, 0); row B from (3, 3) to (3, 14).
-constexpr int kRowBU = 3;
-constexpr int kRowBFirstW = 3;
+constexpr int kRowDots = kFrameRowDots;
+constexpr int kBlockDots = kFrameDots;
 // The blocks of one print, their dots' centres measured on the grey page, lie within a tenth of
 // a pitch of the lattice fitted over the print: within 0.04 on pages from another generator at
 // 300 dots per inch, 0.10 at 300 and 0.05 at 600 on our writer's pages, whose dots on a lattice
@@ -35,51 +35,6 @@ constexpr double kSquareness = 0.001;
 // How far a step held to what many blocks tell may be off, per pitch: the median of the
 // directions of twenty blocks, each good to a tenth of a degree.
 constexpr double kHeldStep = 0.0005;
-
-struct BlockDot {
-  PointF at;
-  int u;  // lattice coordinates from the block's corner
-  int w;
-};
-
-std::array<BlockDot, kBlockDots> DotsOf(const PrintLattice::ReferenceRow& rowA, const PrintLattice::ReferenceRow& rowB) {
-  std::array<BlockDot, kBlockDots> dots{};
-  for (int k = 0; k < kRowDots; ++k) {
-    dots[k] = {rowA[k], k - (kRowDots - 1), 0};
-    dots[kRowDots + k] = {rowB[k], kRowBU, kRowBFirstW + k};
-  }
-  return dots;
-}
-
-// The inverse of a symmetric positive definite matrix, by Gauss-Jordan elimination; false when
-// it is singular.
-template <std::size_t N>
-bool Invert(std::array<std::array<double, N>, N> m, std::array<std::array<double, N>, N>& inverse) {
-  for (std::size_t i = 0; i < N; ++i)
-    for (std::size_t j = 0; j < N; ++j) inverse[i][j] = i == j ? 1.0 : 0.0;
-  for (std::size_t col = 0; col < N; ++col) {
-    std::size_t pivot = col;
-    for (std::size_t r = col + 1; r < N; ++r)
-      if (std::abs(m[r][col]) > std::abs(m[pivot][col])) pivot = r;
-    if (std::abs(m[pivot][col]) < 1e-12) return false;
-    std::swap(m[col], m[pivot]);
-    std::swap(inverse[col], inverse[pivot]);
-    const double scale = 1.0 / m[col][col];
-    for (std::size_t j = 0; j < N; ++j) {
-      m[col][j] *= scale;
-      inverse[col][j] *= scale;
-    }
-    for (std::size_t r = 0; r < N; ++r) {
-      if (r == col || m[r][col] == 0.0) continue;
-      const double factor = m[r][col];
-      for (std::size_t j = 0; j < N; ++j) {
-        m[r][j] -= factor * m[col][j];
-        inverse[r][j] -= factor * inverse[col][j];
-      }
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -110,12 +65,12 @@ std::optional<LatticeOffset> PrintLattice::Place(const ReferenceRow& rowA, const
 std::optional<PrintLattice::BlockPlace> PrintLattice::Measure(const ReferenceRow& rowA, const ReferenceRow& rowB) const {
   const double det = fit_[1] * fit_[5] - fit_[2] * fit_[4];
   if (std::abs(det) < 1e-9) return std::nullopt;
-  const std::array<BlockDot, kBlockDots> dots = DotsOf(rowA, rowB);
+  const std::array<FrameDot, kBlockDots> dots = FrameDotsOf(rowA, rowB);
 
   // The corner's lattice coordinates, as every dot of the block puts them.
   double cornerU = 0;
   double cornerW = 0;
-  for (const BlockDot& d : dots) {
+  for (const FrameDot& d : dots) {
     const double x = d.at.x - fit_[0];
     const double y = d.at.y - fit_[3];
     cornerU += (x * fit_[5] - fit_[2] * y) / det - d.u;
@@ -168,7 +123,7 @@ std::optional<PrintLattice::BlockPlace> PrintLattice::Measure(const ReferenceRow
 }
 
 void PrintLattice::Add(const ReferenceRow& rowA, const ReferenceRow& rowB, LatticeOffset at) {
-  for (const BlockDot& d : DotsOf(rowA, rowB)) {
+  for (const FrameDot& d : FrameDotsOf(rowA, rowB)) {
     const std::array<double, 3> q{1.0, static_cast<double>(at.u + d.u), static_cast<double>(at.w + d.w)};
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) design_[i][j] += q[i] * q[j];
@@ -198,7 +153,7 @@ void PrintLattice::Solve() {
   normal[ux][wy] -= squareWeight_;
   normal[ux][ux] += stepWeight_;
   normal[uy][uy] += stepWeight_;
-  if (!Invert(normal, inverse_)) return;
+  if (!Invert<kParameters>(normal, inverse_)) return;
   const Vector dots{sumX_[0], sumX_[1], sumX_[2], sumY_[0], sumY_[1], sumY_[2]};
   Vector right = dots;
   right[ux] += stepWeight_ * heldStep_.x;

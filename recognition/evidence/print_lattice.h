@@ -23,7 +23,7 @@
 #include <cmath>
 #include <optional>
 
-#include "dot_centre.h"
+#include "frame_dots.h"
 #include "point.h"
 
 namespace orla {
@@ -38,7 +38,7 @@ struct LatticeOffset {
 class PrintLattice {
  public:
   // A reference row's dots, their centres measured to a fraction of a pixel (DotCentre).
-  using ReferenceRow = std::array<PointF, 12>;
+  using ReferenceRow = FrameRow;
 
   // The lattice of the print the block of these reference rows belongs to, its corner at (0, 0).
   PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB);

@@ -230,6 +230,37 @@ TEST(PagePrints, TwoPrintsOnOneLatticeShowInTwoContestedBlocks) {
   }
 }
 
+TEST(PagePrints, TwoPrintsOnOneGridReadUnevenlyShowInTwoDisputedBlocks) {
+  // A page printed twice, moved by whole tiles, where overlaps spoil most copies: block 1 of the
+  // first print reads at three places and the second's at one, block 2 the other way round. The
+  // majority vouches for each block, so the print would join block 1 of one record to block 2
+  // of the other; but each minority reading is vouched for by itself, and two blocks that read
+  // two ways so are two prints, however seldom one of them was read.
+  const TestLattice lattice;
+  orla::PagePrints prints;
+  int tile = 0;
+  const auto note = [&](int record, int b) {
+    const auto [u, w] = TileOf(tile % 16);
+    const double more = 56.0 * (tile / 16);
+    ++tile;
+    NoteBlock(prints, lattice.FrameAt(u + more, w), BlockOf(record, b));
+  };
+  for (int k = 0; k < 3; ++k) {
+    note(0, 1);
+    note(100, 2);
+  }
+  note(100, 1);
+  note(0, 2);
+  for (int b = 3; b <= kNumbers; ++b) {
+    note(0, b);
+    note(0, b);
+  }
+  prints.Settle();
+  ASSERT_EQ(prints.Count(), 1);
+  EXPECT_EQ(VouchedRecords(prints, 0), "ABAAAAAA");
+  EXPECT_FALSE(prints.ShowsOnePrint(0));
+}
+
 TEST(PagePrints, TwoPrintsOnOneLatticeMovedByPitchesArePartedByTheirTiles) {
   // A page printed twice, moved by some pitches that are not whole tiles: one lattice, and
   // where the prints overlap most blocks are spoiled, so those read may each be read once and
@@ -295,6 +326,105 @@ TEST(PagePrints, TwoPrintsSideBySideOnOneLatticeArePartedAtTheGap) {
     ASSERT_EQ(prints.Count(), c.prints) << c.secondU;
     EXPECT_EQ(VouchedByEachPrint(prints), c.shown) << c.secondU;
   }
+}
+
+// The frame moved whole by (dx, dy) pitches along the page's axes, as the blur or the wear of
+// a page moves where a block's dots seem to lie.
+Frame Shifted(Frame frame, double dx, double dy, double pitch) {
+  for (auto* row : {&frame.rowA, &frame.rowB}) {
+    for (orla::PointF& dot : *row) {
+      dot.x += dx * pitch;
+      dot.y += dy * pitch;
+    }
+  }
+  return frame;
+}
+
+// A print's blocks as a worn or blurred page shows them: each moved off its place by a normal
+// draw of `spread` pitches on either axis.
+void NoteSpreadPrint(orla::PagePrints& prints, double spread, int blocks) {
+  orla::pattern::SeededRandom random(7);
+  const auto normal = [&] {
+    // The sum of twelve uniform draws, less six, is close to a unit normal.
+    double n = -6;
+    for (int k = 0; k < 12; ++k) n += random.Unit();
+    return n;
+  };
+  const TestLattice lattice;
+  const double pitch = std::hypot(lattice.ux, lattice.uy);
+  for (int k = 0; k < blocks; ++k) {
+    const auto [u, w] = TileOf(k % 16, 21);
+    const double more = 84.0 * (k / 16);
+    const double dx = spread * normal();
+    const double dy = spread * normal();
+    NoteBlock(prints, Shifted(lattice.FrameAt(u + more, w), dx, dy, pitch), BlockOf(0, NumberOf(k)));
+  }
+}
+
+TEST(PagePrints, HowFarAPrintsBlocksMayLieOffItIsThePagesOwn) {
+  // A worn page's blocks lie up to a third of a pitch off their places, further than a clean
+  // page's second print lies off the first; they are still one print.
+  {
+    orla::PagePrints prints;
+    NoteSpreadPrint(prints, 0.09, 8 * kNumbers);
+    prints.Settle();
+    EXPECT_EQ(VouchedByEachPrint(prints), "AAAAAAAA");
+    EXPECT_TRUE(prints.ShowsOnlyOnePrint());
+  }
+  // How far a block may lie off is so many of the page's own spreads: six where only geometry
+  // would tell a second print, four where the page shows one by a block number read two ways.
+  for (const bool disputed : {false, true}) {
+    orla::PagePrints prints;
+    NoteSpreadPrint(prints, 0.04, 8 * kNumbers);
+    // A piece of another print, turned a quarter turn, whose block 1 reads otherwise.
+    TestLattice other;
+    other.ux = 0;
+    other.uy = 6;
+    if (disputed) NoteBlock(prints, other.FrameAt(300, 300), BlockOf(100, 1));
+    prints.Settle();
+    ASSERT_FALSE(prints.Spreads().empty());
+    const orla::PagePrints::Spread& print = prints.Spreads().front();
+    EXPECT_EQ(print.blocks, 8 * kNumbers) << disputed;
+    EXPECT_NEAR(print.spread, 0.04, 0.01) << disputed;
+    EXPECT_NEAR(print.reach / print.spread, disputed ? 4.0 : 6.0, 0.01) << disputed;
+  }
+}
+
+TEST(PagePrints, APrintWhoseBlocksRoundTheirDotsFromCornersOfTheirOwnIsOnePrint) {
+  // A printer that places each block on a whole pixel and rounds its dots from there gives
+  // every block the same rounding: at 300 dpi on rows along the page's axes, its dots' spacing
+  // is half a percent off the lattice's, while its corner lies on the lattice to half a pixel.
+  // Its blocks here lie in two bands 273 pitches apart, each a staircase of tiles running down
+  // the page, as a copy laid tile after tile over a grid of another width lies: the step across
+  // a band follows from the lattice being square more than from the blocks.
+  TestLattice lattice;
+  lattice.originX = 61.5;
+  lattice.originY = 74.5;
+  lattice.ux = 0;
+  lattice.uy = -4.242640687;
+  const auto rounded = [&](double u, double w) {
+    const orla::PointF corner = lattice.At(u, w);
+    const orla::PointF whole{std::floor(corner.x) + 0.5, std::floor(corner.y) + 0.5};
+    Frame f = lattice.FrameAt(u, w);
+    for (auto* row : {&f.rowA, &f.rowB}) {
+      for (orla::PointF& dot : *row) {
+        dot.x = whole.x + std::round(dot.x - corner.x);
+        dot.y = whole.y + std::round(dot.y - corner.y);
+      }
+    }
+    return f;
+  };
+  orla::PagePrints prints;
+  for (int k = 0; k < 3 * kNumbers; ++k) {
+    const double u = -21.0 * k;
+    const double w = -21.0 * (2 * k / 3);
+    NoteBlock(prints, rounded(u, w + 546), BlockOf(0, NumberOf(k)));
+    NoteBlock(prints, rounded(u, w + 819), BlockOf(0, NumberOf(k + 3)));
+  }
+  prints.Settle();
+  EXPECT_EQ(prints.Count(), 1);
+  EXPECT_EQ(VouchedByEachPrint(prints), "AAAAAAAA");
+  EXPECT_TRUE(prints.ShowsOnlyOnePrint());
 }
 
 TEST(PagePrints, ABlockOfAnotherShapeJoinsNoPrintOfThisOne) {

@@ -31,6 +31,22 @@ void DropDots(Damage& damage, int perBlock) { damage.dropDotsPerBlock = perBlock
 // A turn to either side.
 double Turn(SeededRandom& random, double degrees) { return random.Below(2) == 0 ? degrees : -degrees; }
 
+void Mild(Damage& d, SeededRandom& r) {
+  d.turnDegrees = Turn(r, 0.1 + 0.4 * r.Unit());
+  d.scale = 0.99 + 0.02 * r.Unit();
+  d.blurPasses = 1;
+  d.greyNoise = 12;
+  d.dropDotsPerBlock = 1 + r.Below(2);
+}
+
+DamageLevel BlocksRounded(const std::string& what, void (*apply)(Damage&, SeededRandom&)) {
+  return {.name = "axis, blocks rounded: " + what, .apply = apply, .lattice = Lattice::Axis, .roundPerBlock = true};
+}
+
+DamageLevel Alike(const std::string& name, int copies, void (*apply)(Damage&, SeededRandom&)) {
+  return {.name = name, .apply = apply, .copies = copies};
+}
+
 }  // namespace
 
 PatternRecord RandomRecord(SeededRandom& random) {
@@ -67,14 +83,38 @@ const std::vector<DamageLevel>& DamageLevels() {
       {"turned 0.5 degrees", [](Damage& d, SeededRandom& r) { d.turnDegrees = Turn(r, 0.5); }},
       {"turned 1 degree", [](Damage& d, SeededRandom& r) { d.turnDegrees = Turn(r, 1.0); }},
       {"turned 3 degrees", [](Damage& d, SeededRandom& r) { d.turnDegrees = Turn(r, 3.0); }},
-      {"mild: turn, scale, blur, noise, 1-2 dropped dots",
-       [](Damage& d, SeededRandom& r) {
-         d.turnDegrees = Turn(r, 0.1 + 0.4 * r.Unit());
-         d.scale = 0.99 + 0.02 * r.Unit();
-         d.blurPasses = 1;
-         d.greyNoise = 12;
-         d.dropDotsPerBlock = 1 + r.Below(2);
-       }},
+      {"mild: turn, scale, blur, noise, 1-2 dropped dots", Mild},
+      {.name = "axis: none", .apply = [](Damage&, SeededRandom&) {}, .lattice = Lattice::Axis},
+      BlocksRounded("none", [](Damage&, SeededRandom&) {}),
+      BlocksRounded("mild", Mild),
+      BlocksRounded("resampled 1%", [](Damage& d, SeededRandom&) { d.scale = 1.01; }),
+      BlocksRounded("turned 0.3 degrees", [](Damage& d, SeededRandom& r) { d.turnDegrees = Turn(r, 0.3); }),
+      {"blur sigma 0.5 px", [](Damage& d, SeededRandom&) { d.blurSigma = 0.5; }},
+      {"blur sigma 1 px", [](Damage& d, SeededRandom&) { d.blurSigma = 1.0; }},
+      {"blur sigma 1.5 px", [](Damage& d, SeededRandom&) { d.blurSigma = 1.5; }},
+      {"blur sigma 2 px", [](Damage& d, SeededRandom&) { d.blurSigma = 2.0; }},
+      // The same dots of every copy, where reading the copies together cannot outvote them;
+      // "per block" draws other dots for each block number.
+      Alike("alike: 4 copies, drop 1 a block", 4,
+            [](Damage& d, SeededRandom&) { d.alike = {.drops = 1, .everyBlock = true}; }),
+      Alike("alike: 4 copies, drop 2 a block", 4,
+            [](Damage& d, SeededRandom&) { d.alike = {.drops = 2, .everyBlock = true}; }),
+      Alike("alike: 4 copies, drop 3 a block", 4,
+            [](Damage& d, SeededRandom&) { d.alike = {.drops = 3, .everyBlock = true}; }),
+      Alike("alike: 4 copies, drop 4 a block", 4,
+            [](Damage& d, SeededRandom&) { d.alike = {.drops = 4, .everyBlock = true}; }),
+      Alike("alike: 4 copies, add 3 a block", 4,
+            [](Damage& d, SeededRandom&) { d.alike = {.adds = 3, .everyBlock = true}; }),
+      Alike("alike: 4 copies, flip 4 a block", 4,
+            [](Damage& d, SeededRandom&) { d.alike = {.flips = 4, .everyBlock = true}; }),
+      Alike("alike, per block: 4 copies, drop 3 a block", 4,
+            [](Damage& d, SeededRandom&) { d.alike = {.drops = 3}; }),
+      Alike("alike: 3 copies, drop 2 a block", 3,
+            [](Damage& d, SeededRandom&) { d.alike = {.drops = 2, .everyBlock = true}; }),
+      Alike("alike: 2 copies, drop 2 a block", 2,
+            [](Damage& d, SeededRandom&) { d.alike = {.drops = 2, .everyBlock = true}; }),
+      Alike("alike: 2 copies, add 3 a block", 2,
+            [](Damage& d, SeededRandom&) { d.alike = {.adds = 3, .everyBlock = true}; }),
   };
   return levels;
 }
@@ -89,7 +129,9 @@ DamageCase MakeDamageCase(const DamageLevel& level, Compression compression, std
   options.shuffle = true;
   PageOptions& page = options.page;
   page.dpi = 300;
-  page.lattice = random.Below(2) == 0 ? Lattice::Diagonal : Lattice::Axis;
+  const Lattice drawn = random.Below(2) == 0 ? Lattice::Diagonal : Lattice::Axis;
+  page.lattice = level.lattice.value_or(drawn);
+  page.roundPerBlock = level.roundPerBlock;
   page.quarterTurns = random.Below(4);
   page.dotSize = 2;
   page.width = kPageWidth;
@@ -102,7 +144,12 @@ DamageCase MakeDamageCase(const DamageLevel& level, Compression compression, std
   const EncodedPattern once = EncodePattern(made.record, options);
   const TileGrid grid = TilesOnPage(page);
   page.columns = grid.columns;
-  options.copies = once.blocks.empty() ? 1 : std::max<int>(1, grid.columns * grid.rows / static_cast<int>(once.blocks.size()));
+  if (level.copies > 0) {
+    options.copies = level.copies;
+    page.height = 0;
+  } else if (!once.blocks.empty()) {
+    options.copies = std::max<int>(1, grid.columns * grid.rows / static_cast<int>(once.blocks.size()));
+  }
   made.made = MakePatternPage(made.record, options);
   return made;
 }

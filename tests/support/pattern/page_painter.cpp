@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "gaussian_blur.h"
 #include "scan_transform.h"
 #include "seeded_random.h"
 
@@ -149,7 +150,15 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
   const int count = static_cast<int>(blocks.size());
   const int columns = options.columns > 0 ? options.columns
                                           : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
-  const int rows = count == 0 ? 0 : (count + columns - 1) / columns;
+  if (!options.tiles.empty()) {
+    const std::set<int> distinct(options.tiles.begin(), options.tiles.end());
+    if (options.tiles.size() != blocks.size() || distinct.size() != blocks.size() || *distinct.begin() < 0) {
+      result.error = "every block needs a tile of its own";
+      return result;
+    }
+  }
+  const int lastTile = options.tiles.empty() ? count - 1 : *std::ranges::max_element(options.tiles);
+  const int rows = count == 0 ? 0 : lastTile / columns + 1;
   const double gap = options.gapPitches * PitchOf(options.dpi);
   const double margin = MarginOf(options);
   const TileSize tile = TileSizeOf(options);
@@ -179,8 +188,13 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
     Placement placement;
     placement.block = i;
     // The first tile's origin on a whole pixel, the others whole lattice vectors from it.
-    placement.originX = std::floor(options.left + margin - minX) + (i % columns) * tileWidth + options.shiftX;
-    placement.originY = std::floor(options.top + margin - minY) + (i / columns) * tileHeight + options.shiftY;
+    const int tileOf = options.tiles.empty() ? i : options.tiles[static_cast<std::size_t>(i)];
+    placement.originX = std::floor(options.left + margin - minX) + (tileOf % columns) * tileWidth + options.shiftX;
+    placement.originY = std::floor(options.top + margin - minY) + (tileOf / columns) * tileHeight + options.shiftY;
+    if (options.roundPerBlock) {
+      placement.originX = std::floor(placement.originX + 0.5);
+      placement.originY = std::floor(placement.originY + 0.5);
+    }
     placement.ux = basis.ux;
     placement.uy = basis.uy;
     placement.wx = basis.wx;
@@ -193,6 +207,7 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
       std::erase_if(dots, [&](const BlockDot& d) { return d.at == edit.at; });
       if (edit.dot) dots.push_back({edit.at, DotRole::Data});
     }
+    LayAlikeDamage(damage.alike, blocks[static_cast<std::size_t>(i)], options.seed, dots);
     std::set<std::pair<int, int>> occupied;
     for (const BlockDot& d : dots) occupied.insert({d.at.u, d.at.w});
     std::erase_if(dots, [&](const BlockDot& d) {
@@ -226,6 +241,7 @@ PaintedPage PaintBlocks(const std::vector<EncodedBlock>& blocks, const PageOptio
   }
   page = TurnAndScale(page, damage.turnDegrees, damage.scale, options.paperGrey);
   for (int pass = 0; pass < damage.blurPasses; ++pass) Blur(page);
+  if (damage.blurSigma > 0) page = GaussianBlur(page, damage.blurSigma);
   if (damage.saltPepper > 0 || damage.greyNoise > 0) {
     for (std::uint8_t& pixel : page.pixels) {
       if (damage.greyNoise > 0) {

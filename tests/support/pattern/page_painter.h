@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "alike_damage.h"
 #include "block_encoder.h"
 #include "block_layout.h"
 #include "grey_page.h"
@@ -34,17 +35,24 @@ struct Damage {
   double saltPepper = 0;        // chance per pixel of turning black or white
   int greyNoise = 0;            // every pixel moves by up to this many grey levels
   int blurPasses = 0;           // passes of a 3x3 (1 2 1) blur
+  double blurSigma = 0;         // then a Gaussian blur of this sigma in pixels; 0: none
   // The scan: the painted page turned by this many degrees (x towards y) about its centre and
-  // resampled by this factor, before the blur and the noise. Placements stay where the dots
+  // resampled by this factor, before the blurs and the noise. Placements stay where the dots
   // were painted, before the turn.
   double turnDegrees = 0;
   double scale = 1;
   std::vector<DotEdit> edits{}; // applied before the random damage
+  AlikeDamage alike{};          // the same dots of every copy of a block, after the edits
 };
 
 struct PageOptions {
   int dpi = 600;                // 300 and 600 are what printers use
   Lattice lattice = Lattice::Diagonal;
+  // Each block put at the nearest whole pixel and its dots rounded from there, as some printers
+  // lay an axis lattice: every block carries the same rounding, so all blocks' dot spacings are
+  // off alike (by up to 0.7% at 300 dpi), while their origins stay within half a pixel of the
+  // page's one lattice. A diagonal lattice's dots lie on whole pixels anyway.
+  bool roundPerBlock = false;
   int quarterTurns = 0;         // the whole pattern turned by this many quarter turns (x towards y)
   // Side of a dot's square in pixels. The reader keeps components below 25 pixels, so at most
   // 4; and less than the pixel step between neighbours (dpi/100 on a diagonal lattice, the
@@ -56,6 +64,9 @@ struct PageOptions {
   int gapPitches = 4;           // empty pitches between neighbouring blocks (3 or more keeps the rows apart)
   int marginPitches = 4;        // empty pitches around the grid of blocks
   int columns = 0;              // blocks per row of tiles; 0: about as many as rows
+  // The tile of each block in the order given, counted row after row from the top left, as a
+  // printer that leaves tiles empty lays them; empty: each block in the next tile.
+  std::vector<int> tiles{};
   int width = 0;                // page size in pixels; 0: just big enough
   int height = 0;
   int left = 0;                 // the grid of blocks moved right and down by this many pixels

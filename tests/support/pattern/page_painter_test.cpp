@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <utility>
 
+#include "gaussian_blur.h"
 #include "pattern_writer.h"
 #include "scan_transform.h"
 
@@ -149,6 +152,39 @@ TEST(PagePainter, EveryBlockOfAPrintLiesOnOneLattice) {
   }
 }
 
+// A printer that places each block at a whole pixel lays every block's dots at the same pixel
+// offsets from its origin, where one lattice rounded dot by dot gives blocks different ones;
+// the origins stay on the page's lattice to half a pixel.
+TEST(PagePainter, BlocksPlacedOnWholePixelsShareTheirRounding) {
+  for (const int dpi : {300, 600}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    PatternOptions options{.copies = 2, .page = {.dpi = dpi, .lattice = Lattice::Axis, .quarterTurns = 1,
+                                                 .dotSize = 2, .shiftX = 0.3, .shiftY = 2.6}};
+    const PatternPage onLattice = MakePatternPage({}, options);
+    options.page.roundPerBlock = true;
+    const PatternPage rounded = MakePatternPage({}, options);
+    ASSERT_TRUE(rounded.ok()) << rounded.error;
+    ASSERT_EQ(rounded.placements.size(), onLattice.placements.size());
+    const auto offsets = [](const Placement& p) {
+      const PixelPoint origin = PixelOf(p, {0, 0});
+      std::vector<PixelPoint> own;
+      for (int w = kBlockMinW; w <= kBlockMaxW; ++w)
+        for (int u = kBlockMinU; u <= kBlockMaxU; ++u)
+          own.push_back({PixelOf(p, {u, w}).x - origin.x, PixelOf(p, {u, w}).y - origin.y});
+      return own;
+    };
+    int unlike = 0;
+    for (std::size_t i = 0; i < rounded.placements.size(); ++i) {
+      const Placement& p = rounded.placements[i];
+      EXPECT_EQ(offsets(p), offsets(rounded.placements[0])) << "block " << i;
+      unlike += offsets(onLattice.placements[i]) != offsets(onLattice.placements[0]);
+      EXPECT_LE(std::abs(p.originX - onLattice.placements[i].originX), 0.5);
+      EXPECT_LE(std::abs(p.originY - onLattice.placements[i].originY), 0.5);
+    }
+    EXPECT_GT(unlike, 0) << "one lattice rounded dot by dot rounds every block alike";
+  }
+}
+
 TEST(PagePainter, RefusesWhatThePageCannotHold) {
   const std::vector<EncodedBlock> blocks = EncodePattern({}).blocks;
   const struct {
@@ -163,6 +199,8 @@ TEST(PagePainter, RefusesWhatThePageCannotHold) {
       {{.dpi = 300, .lattice = Lattice::Axis, .dotSize = 4}, "axis neighbours 4 pixels apart would touch"},
       {{.dpi = 100, .dotSize = 1}, "diagonal neighbours 1 pixel apart would touch"},
       {{.width = 100, .height = 100}, "page too small"},
+      {{.tiles = {0}}, "a tile for one block of several"},
+      {{.tiles = std::vector<int>(blocks.size(), 1)}, "every block in one tile"},
   };
   for (const auto& c : cases) {
     const PaintedPage painted = PaintBlocks(blocks, c.options);
@@ -276,6 +314,67 @@ TEST(PagePainter, DropsExactlyTheAskedNumberOfCodeDotsFromEveryBlock) {
   }
 }
 
+// Damage laid alike: both copies of a block number lack or gain the very same code dots, and
+// other numbers other ones unless the damage is the same in every block.
+// Blocks given tiles lie where the blocks of a full grid lie in those tiles, the page as high
+// as its last tile needs, and nothing is painted in the tiles left empty.
+TEST(PagePainter, BlocksGivenTilesLeaveTheOthersEmpty) {
+  const std::vector<EncodedBlock> blocks = EncodePattern({}).blocks;
+  ASSERT_GE(blocks.size(), 2u);
+  const PageOptions options{.dpi = 300, .lattice = Lattice::Axis, .dotSize = 2, .columns = 3};
+  std::vector<EncodedBlock> five;
+  while (five.size() < 5) five.push_back(blocks[five.size() % blocks.size()]);
+  const PaintedPage full = PaintBlocks(five, options);
+  PageOptions sparse = options;
+  sparse.tiles = {4, 2};
+  const PaintedPage made = PaintBlocks({blocks[0], blocks[1]}, sparse);
+  ASSERT_TRUE(made.error.empty()) << made.error;
+  EXPECT_EQ(made.page.width, full.page.width);
+  EXPECT_EQ(made.page.height, full.page.height);
+  ASSERT_EQ(made.placements.size(), 2u);
+  for (std::size_t b = 0; b < 2; ++b) {
+    const Placement& tile = full.placements[static_cast<std::size_t>(sparse.tiles[b])];
+    EXPECT_DOUBLE_EQ(made.placements[b].originX, tile.originX) << "block " << b;
+    EXPECT_DOUBLE_EQ(made.placements[b].originY, tile.originY) << "block " << b;
+  }
+  const std::size_t dots = BlockDots(blocks[0]).size() + BlockDots(blocks[1]).size();
+  EXPECT_EQ(static_cast<std::size_t>(std::count(made.page.pixels.begin(), made.page.pixels.end(), 0)), 4 * dots);
+}
+
+TEST(PagePainter, AlikeDamageIsTheSameInEveryCopyOfABlock) {
+  const std::vector<EncodedBlock> blocks = EncodePattern({}, {.copies = 2}).blocks;
+  const std::size_t numbers = blocks.size() / 2;
+  const PaintedPage clean = PaintBlocks(blocks, {.seed = 5});
+  std::set<std::pair<int, int>> code;
+  for (int bit = 0; bit < 48; ++bit) code.insert({CellMapBitPosition(bit).u, CellMapBitPosition(bit).w});
+  for (const LatticePoint& at : DataBitPositions(kAllCells)) code.insert({at.u, at.w});
+  const struct {
+    AlikeDamage alike;
+    std::size_t changes;
+  } cases[] = {
+      {{.drops = 3, .adds = 2, .flips = 2}, 7},
+      {{.flips = 4, .everyBlock = true}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.alike.everyBlock ? "every block" : "per block"));
+    const PaintedPage damaged = PaintBlocks(blocks, {.damage = {.alike = c.alike}, .seed = 5});
+    std::vector<std::set<std::pair<int, int>>> changed(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+      for (int w = kBlockMinW; w <= kBlockMaxW; ++w)
+        for (int u = kBlockMinU; u <= kBlockMaxU; ++u) {
+          const PixelPoint p = PixelOf(damaged.placements[b], {u, w});
+          if (damaged.page.at(p.x, p.y) == clean.page.at(p.x, p.y)) continue;
+          EXPECT_TRUE(code.contains({u, w})) << "block " << b << " changed at " << u << "," << w;
+          changed[b].insert({u, w});
+        }
+    for (std::size_t b = 0; b < numbers; ++b) {
+      EXPECT_EQ(changed[b].size(), c.changes) << "block " << b;
+      EXPECT_EQ(changed[b], changed[b + numbers]) << "block " << b;
+      EXPECT_EQ(changed[b] == changed[(b + 1) % numbers], c.alike.everyBlock) << "blocks " << b << " and the next";
+    }
+  }
+}
+
 TEST(PagePainter, APageFilledWithTilesHoldsExactlyThem) {
   const std::vector<EncodedBlock> one = EncodePattern({}).blocks;
   for (const Lattice lattice : {Lattice::Diagonal, Lattice::Axis}) {
@@ -339,6 +438,34 @@ TEST(PagePainter, TheScanComesBeforeBlurAndNoise) {
   const auto [low, high] = std::minmax_element(top, top + noisy.page.width);
   EXPECT_EQ(*low, 188);
   EXPECT_EQ(*high, 212);
+}
+
+// A Gaussian blur moves no darkness: a dot keeps its darkness-weighted centre and its total,
+// and spreads by sigma along each axis (a 3 x 3 square has a variance of 2/3 of its own).
+TEST(GaussianBlur, SpreadsADotBySigmaAboutItsCentre) {
+  GreyPage page{.width = 31, .height = 31, .dpi = 300, .pixels = std::vector<std::uint8_t>(31 * 31, 255)};
+  for (int y = 16; y <= 18; ++y)
+    for (int x = 11; x <= 13; ++x) page.at(x, y) = 0;
+  EXPECT_EQ(GaussianBlur(page, 0).pixels, page.pixels);
+  for (const double sigma : {0.5, 1.0, 2.0}) {
+    SCOPED_TRACE(testing::Message() << "sigma " << sigma);
+    const GreyPage blurred = GaussianBlur(page, sigma);
+    double mass = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+    for (int y = 0; y < blurred.height; ++y)
+      for (int x = 0; x < blurred.width; ++x) {
+        const double dark = 255 - blurred.at(x, y);
+        mass += dark, sx += dark * x, sy += dark * y, sxx += dark * x * x, syy += dark * y * y;
+      }
+    EXPECT_NEAR(mass, 9 * 255, 9 * 255 * 0.02);
+    EXPECT_NEAR(sx / mass, 12, 0.02);
+    EXPECT_NEAR(sy / mass, 17, 0.02);
+    EXPECT_NEAR(std::sqrt(sxx / mass - 144 - 2.0 / 3), sigma, 0.1 * sigma);
+    EXPECT_NEAR(std::sqrt(syy / mass - 289 - 2.0 / 3), sigma, 0.1 * sigma);
+  }
+  // On a page, the blur comes after the scan's resampling, as the 3 x 3 passes do.
+  const std::vector<EncodedBlock> blocks = EncodePattern({}).blocks;
+  EXPECT_EQ(PaintBlocks(blocks, {.damage = {.blurSigma = 1.5, .scale = 1.2}}).page.pixels,
+            GaussianBlur(PaintBlocks(blocks, {.damage = {.scale = 1.2}}).page, 1.5).pixels);
 }
 
 TEST(PatternWriter, CopiesAndShuffledOrder) {

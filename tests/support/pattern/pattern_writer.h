@@ -16,6 +16,8 @@
 //   block_layout.h   where every bit of a block lies in pitch units (u, w).
 //   page_painter.h   blocks to a grey page: resolution, lattice, turns, dot size and grey,
 //                    placement, damage (dropped and extra dots, specks, noise, blur), seed.
+//   gaussian_blur.h  a scanner's blur of any width.
+//   alike_damage.h   damage laid alike on every copy of a block.
 //   page_files.h     the page as CHalvoPic, BMP, packed bitmap, JPEG, TIFF and PDF.
 //
 // Knobs, all with defaults that give a clean, readable page:
@@ -28,13 +30,16 @@
 //   shuffle                   blocks placed in a seeded random order instead of 0, 1, 2, ...
 //   page.dpi                  300 or 600 (pitch = dpi * sqrt(2) / 100 pixels)
 //   page.lattice              Diagonal (45 degrees, whole-pixel steps of dpi/100) or Axis
+//   page.roundPerBlock        an Axis lattice's blocks each put at a whole pixel, their dots rounded from it
 //   page.quarterTurns         the pattern turned by 0 to 3 quarter turns
 //   page.dotSize              1 to 4 pixels square (at most 2 on a diagonal lattice at 300 dpi)
 //   page.dotGrey, .paperGrey  grey levels of dots and paper
 //   page.gapPitches, .marginPitches, .columns, .width, .height, .left, .top   placement
+//   page.tiles                the tile of each block, leaving the others empty (a sparse layout)
 //   page.damage               dropDot, dropDotsPerBlock, dropFrameDots, extraDot, specks,
-//                             speckSize, saltPepper, greyNoise, blurPasses, explicit DotEdits,
-//                             and the scan's turnDegrees and scale
+//                             speckSize, saltPepper, greyNoise, blurPasses, blurSigma,
+//                             explicit DotEdits, alike (the same dots of every copy of a
+//                             block), and the scan's turnDegrees and scale
 //   page.seed                 every random choice; print it when a case fails
 
 #include <string>

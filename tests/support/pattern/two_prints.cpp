@@ -37,6 +37,7 @@ std::string LayoutName(TwoPrintLayout l, LatticePhase p, bool shuffled) {
     case TwoPrintLayout::Far: return "far" + after;
     case TwoPrintLayout::ClippingAnywhere: return "clipping anywhere";
     case TwoPrintLayout::ClippingTopEdge: return "clipping along the top edge";
+    case TwoPrintLayout::FarSparse: return "far, sparse" + after;
   }
   return "?";
 }
@@ -47,16 +48,17 @@ struct Layout {
   bool shuffled;
 };
 
-std::vector<TwoPrintCase> AllCases(int prints, std::span<const Layout> layouts) {
+std::vector<TwoPrintCase> AllCases(int prints, std::span<const Layout> layouts, bool firstGzip = false) {
   std::vector<TwoPrintCase> cases;
   for (const int dpi : {300, 600}) {
     for (const RecordRelation relation :
          {RecordRelation::Different, RecordRelation::TimeOnly, RecordRelation::OneOrTwoBlocks}) {
       for (const Layout& l : layouts) {
         TwoPrintCase c{.name = {}, .relation = relation, .layout = l.layout, .phase = l.phase,
-                       .secondShuffled = l.shuffled, .dpi = dpi, .prints = prints};
-        c.name = std::to_string(dpi) + " dpi, " + (prints == 3 ? "three prints, " : "") + RelationName(relation, prints) +
-                 ", " + LayoutName(l.layout, l.phase, l.shuffled);
+                       .secondShuffled = l.shuffled, .dpi = dpi, .prints = prints, .firstGzip = firstGzip};
+        c.name = std::to_string(dpi) + " dpi, " + (prints == 3 ? "three prints, " : "") +
+                 (firstGzip ? "first gzip, " : "") + RelationName(relation, prints) + ", " +
+                 LayoutName(l.layout, l.phase, l.shuffled);
         cases.push_back(std::move(c));
       }
     }
@@ -81,6 +83,17 @@ constexpr Layout kThreePrintLayouts[] = {
     {TwoPrintLayout::Far, LatticePhase::Same, false},    {TwoPrintLayout::Far, LatticePhase::Other, false},
     {TwoPrintLayout::Far, LatticePhase::Turned, false},  {TwoPrintLayout::Far, LatticePhase::Same, true},
 };
+
+constexpr Layout kSparseLayouts[] = {{TwoPrintLayout::FarSparse, LatticePhase::Other, false}};
+
+// A printer's gzip print under copiers' plain ones, all on one lattice phase: nothing but what
+// their blocks carry parts the prints.
+constexpr Layout kFirstGzipLayouts[] = {{TwoPrintLayout::Near, LatticePhase::Same, false}};
+
+std::vector<TwoPrintCase> Joined(std::vector<TwoPrintCase> cases, const std::vector<TwoPrintCase>& more) {
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
+}
 
 PatternRecord SecondRecord(const PatternRecord& first, RecordRelation relation, SeededRandom& random) {
   PatternRecord second = relation == RecordRelation::Different ? RandomRecord(random) : first;
@@ -175,6 +188,35 @@ PatternPage FilledPrint(const PatternRecord& record, Compression compression, bo
   return MakePatternPage(record, options);
 }
 
+// `record` once, in the region of `regionWidth` x `regionHeight` pixels from the page's (left,
+// top), its blocks in order in tiles drawn at random from those the region holds.
+PatternPage SparsePrint(const PatternRecord& record, Compression compression, PatternOptions options, int regionWidth,
+                        int regionHeight, SeededRandom& random) {
+  options.payload.compression = compression;
+  // A tile of 21 pitches along an axis lattice's rows: a block's 17 positions and 4 empty ones.
+  options.page.gapPitches = 5;
+  PageOptions region = options.page;
+  region.width = options.page.left + regionWidth;
+  region.height = options.page.top + regionHeight;
+  const TileGrid grid = TilesOnPage(region);
+  options.page.columns = std::max(1, grid.columns);
+  const std::size_t blocks = EncodePattern(record, options).blocks.size();
+  std::vector<int> tiles(static_cast<std::size_t>(grid.columns * grid.rows));
+  if (blocks > tiles.size()) {
+    PatternPage refused;
+    refused.error = "the region holds " + std::to_string(tiles.size()) + " tiles, the record needs " +
+                    std::to_string(blocks);
+    return refused;
+  }
+  for (std::size_t t = 0; t < tiles.size(); ++t) tiles[t] = static_cast<int>(t);
+  for (std::size_t t = 0; t < blocks; ++t)
+    std::swap(tiles[t], tiles[t + static_cast<std::size_t>(random.Below(static_cast<int>(tiles.size() - t)))]);
+  tiles.resize(blocks);
+  std::ranges::sort(tiles);
+  options.page.tiles = std::move(tiles);
+  return MakePatternPage(record, options);
+}
+
 void LayDarker(GreyPage& page, const GreyPage& over) {
   for (std::size_t i = 0; i < page.pixels.size() && i < over.pixels.size(); ++i)
     page.pixels[i] = std::min(page.pixels[i], over.pixels[i]);
@@ -234,8 +276,8 @@ void LayThreePrints(TwoPrintPage& made, const TwoPrintCase& c, Compression compr
     }
   }
   for (std::size_t k = 0; k < 3; ++k) {
-    PatternPage print = FilledPrint(*records[k], compression, k == 1 && c.secondShuffled, prints[k], regionWidth,
-                                    regionHeight);
+    const Compression own = k == 0 && c.firstGzip ? Compression::Gzip : compression;
+    PatternPage print = FilledPrint(*records[k], own, k == 1 && c.secondShuffled, prints[k], regionWidth, regionHeight);
     if (!print.ok()) {
       made.error = print.error;
       return;
@@ -251,12 +293,13 @@ void LayThreePrints(TwoPrintPage& made, const TwoPrintCase& c, Compression compr
 }  // namespace
 
 const std::vector<TwoPrintCase>& TwoPrintCases() {
-  static const std::vector<TwoPrintCase> cases = AllCases(2, kTwoPrintLayouts);
+  static const std::vector<TwoPrintCase> cases = Joined(AllCases(2, kTwoPrintLayouts), AllCases(2, kSparseLayouts));
   return cases;
 }
 
 const std::vector<TwoPrintCase>& ThreePrintCases() {
-  static const std::vector<TwoPrintCase> cases = AllCases(3, kThreePrintLayouts);
+  static const std::vector<TwoPrintCase> cases =
+      Joined(AllCases(3, kThreePrintLayouts), AllCases(3, kFirstGzipLayouts, true));
   return cases;
 }
 
@@ -323,6 +366,15 @@ TwoPrintPage MakeTwoPrintPage(const TwoPrintCase& c, Compression compression, st
       second = FilledPrint(made.second, compression, c.secondShuffled, secondOptions, width / 2, height);
       break;
     }
+    case TwoPrintLayout::FarSparse: {
+      // As far apart, each print's blocks in tiles of its own drawing.
+      const PixelVector whole = NearestLatticeVector(page, width / 2.0, 0);
+      secondOptions.page.shiftX = whole.x + phase.x;
+      secondOptions.page.shiftY = whole.y + phase.y;
+      first = SparsePrint(made.first, compression, options, width / 2, height, random);
+      second = SparsePrint(made.second, compression, secondOptions, width / 2, height, random);
+      break;
+    }
     case TwoPrintLayout::ClippingAnywhere:
     case TwoPrintLayout::ClippingTopEdge: {
       // Four copies of the first record from the top of the page; a piece of a page filled
@@ -345,7 +397,7 @@ TwoPrintPage MakeTwoPrintPage(const TwoPrintCase& c, Compression compression, st
   }
 
   made.page = std::move(first.page);
-  if (c.layout == TwoPrintLayout::Near || c.layout == TwoPrintLayout::Far) {
+  if (c.layout == TwoPrintLayout::Near || c.layout == TwoPrintLayout::Far || c.layout == TwoPrintLayout::FarSparse) {
     LayDarker(made.page, second.page);
     return made;
   }

@@ -31,6 +31,11 @@ enum class TwoPrintLayout {
   Far,              // side by side, not overlapping; three prints in bands one above the other
   ClippingAnywhere, // a 300 to 800 pixel piece of a filled print laid on a page of 4 copies
   ClippingTopEdge,  // the same piece laid along the page's top edge
+  // Side by side as Far, but each print a single copy of its record, its blocks in tiles
+  // drawn at random from its grid, the other tiles left empty: the layout of a printer that
+  // spreads one copy sparsely over the page. A tile is a block and 4 empty positions (21
+  // pitches along an axis lattice's rows).
+  FarSparse,
 };
 
 // Where the second print's dots lie against the first's: on the same lattice (moved by whole
@@ -48,11 +53,16 @@ struct TwoPrintCase {
   bool secondShuffled = false;  // the second print's blocks in a random order
   int dpi = 300;
   int prints = 2;               // 3: a third print, laid near or far only
+  // The first print's payload gzip even where the page's others are plain, as a printer that
+  // compresses writes it and copiers that do not copy it; on a gzip page all are gzip.
+  bool firstGzip = false;
 };
 
-// Every two-print case the two-print bench measures, at 300 and at 600 dots per inch.
+// Every two-print case the two-print bench measures, at 300 and at 600 dots per inch; the
+// sparse ones last.
 const std::vector<TwoPrintCase>& TwoPrintCases();
-// Its cases of three prints, near and far, at 300 and at 600 dots per inch.
+// Its cases of three prints, near and far, at 300 and at 600 dots per inch; last those whose
+// first print alone is gzip.
 const std::vector<TwoPrintCase>& ThreePrintCases();
 
 struct TwoPrintPage {

@@ -71,6 +71,49 @@ TEST(ThreePrintPages, HoldThreeRecordsRelatedAsTheCaseSays) {
   }
 }
 
+// A page whose first print alone is gzip is, on the gzip run, the all-gzip page of the same
+// case; on the plain run it is neither that nor the all-plain page.
+TEST(ThreePrintPages, OnlyTheFirstPrintIsGzipWhereTheCaseSaysSo) {
+  for (const TwoPrintCase& c : ThreePrintCases()) {
+    if (!c.firstGzip || c.dpi != 300) continue;
+    TwoPrintCase allAlike = c;
+    allAlike.firstGzip = false;
+    SCOPED_TRACE(c.name);
+    const std::uint64_t seed = 2;
+    const GreyPage gzip = MakeTwoPrintPage(c, Compression::Gzip, seed).page;
+    EXPECT_EQ(gzip.pixels, MakeTwoPrintPage(allAlike, Compression::Gzip, seed).page.pixels);
+    const GreyPage mixed = MakeTwoPrintPage(c, Compression::Plain, seed).page;
+    EXPECT_NE(mixed.pixels, MakeTwoPrintPage(allAlike, Compression::Plain, seed).page.pixels);
+    EXPECT_NE(mixed.pixels, gzip.pixels);
+  }
+}
+
+// A sparse page holds each record once: every dot of one copy of the first in the page's left
+// half and of the second in its right half, no more.
+TEST(TwoPrintPages, SparsePrintsHoldOneCopyOfEachRecord) {
+  for (const TwoPrintCase& c : TwoPrintCases()) {
+    if (c.layout != TwoPrintLayout::FarSparse) continue;
+    for (const std::uint64_t seed : {1u, 2u}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
+      const TwoPrintPage made = MakeTwoPrintPage(c, Compression::Plain, seed);
+      ASSERT_TRUE(made.ok()) << made.error;
+      const auto dotPixels = [&](const PatternRecord& record) {
+        std::size_t dots = 0;
+        for (const EncodedBlock& block : EncodePattern(record, {.payload = {.compression = Compression::Plain}}).blocks)
+          dots += BlockDots(block).size();
+        const std::size_t side = c.dpi == 300 ? 2 : 3;
+        return dots * side * side;
+      };
+      std::size_t left = 0, right = 0;
+      for (int y = 0; y < made.page.height; ++y)
+        for (int x = 0; x < made.page.width; ++x)
+          if (made.page.at(x, y) == 0) ++(x < made.page.width / 2 ? left : right);
+      EXPECT_EQ(left, dotPixels(made.first));
+      EXPECT_EQ(right, dotPixels(made.second));
+    }
+  }
+}
+
 // Two-print pages carry no third record.
 TEST(TwoPrintPages, HoldTwoRecords) {
   const TwoPrintPage made = MakeTwoPrintPage(TwoPrintCases().front(), Compression::Plain, 1);
