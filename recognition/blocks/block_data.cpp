@@ -51,7 +51,7 @@ class PayloadWriter {
 
   void MoveTo(int at) { at_ = at; }
 
-  void Put(std::uint8_t value, int trust, std::uint64_t damage) {
+  void Put(std::uint8_t value, int trust, std::uint64_t damage, orla::RowRead row) {
     if (at_ >= orla::kBlockSymbols) {
       if (inNext_) return;
       inNext_ = true;
@@ -66,6 +66,7 @@ class PayloadWriter {
     auto& trusts = inNext_ ? trust_.nextSymbols : trust_.symbols;
     trusts[at_] = static_cast<std::uint8_t>(std::min(trust, trust_.header));
     (inNext_ ? trust_.nextSymbolDamage : trust_.symbolDamage)[at_] = damage;
+    (inNext_ ? trust_.nextSymbolRows : trust_.symbolRows)[at_] = row;
     ++at_;
   }
 
@@ -115,12 +116,16 @@ int DecodeBlockData(int bitCount, BlockReading& reading, std::span<const std::ui
     rowStart += n;
     const std::uint64_t asRead = RowFingerprint(i, row);
     const int corrected = orla::CorrectCodeword(row);
+    writer.Trust().symbolsRead += n;
+    writer.Trust().symbolsMisread += corrected >= 0 ? corrected : (n - k) / 2 + 1;
     if (corrected < 0) {
       if (i < 2) return 1;
       writer.Skip(k);
       continue;
     }
     const int rowTrust = orla::CodewordTrust(n, corrected);
+    const orla::RowRead rowRead{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(corrected)};
+    if (i < 2) writer.Trust().headerRows[i] = rowRead;
     const std::uint64_t damage = corrected > 0 ? asRead : 0;
     int d = 0;
     if (i == 0) writer.Trust().header = rowTrust;
@@ -142,7 +147,7 @@ int DecodeBlockData(int bitCount, BlockReading& reading, std::span<const std::ui
       }
       if (headerSymbols < kHeaderSymbols) continue;
     }
-    for (; d < k; ++d) writer.Put(row[d], rowTrust, damage);
+    for (; d < k; ++d) writer.Put(row[d], rowTrust, damage, rowRead);
   }
   if (trust != nullptr) *trust = writer.Trust();
 

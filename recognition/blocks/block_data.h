@@ -27,6 +27,13 @@ struct BlockRows {
 // 1 or 2 symbols, which make no codeword, or for more than a block holds.
 BlockRows BlockRowShape(int symbols);
 
+// A codeword as decoded: its length, and the symbols its correction changed.
+struct RowRead {
+  std::uint8_t length = 0;  // 0: no row
+  std::uint8_t corrected = 0;
+  friend bool operator==(const RowRead&, const RowRead&) = default;
+};
+
 // How far each value of a block read can be trusted: the CodewordTrust of the codeword it
 // came from, and no more than that of the header rows that placed it; 0 for a value not read.
 struct ValueTrust {
@@ -41,6 +48,13 @@ struct ValueTrust {
   std::uint64_t headerDamage = 0;
   std::array<std::uint64_t, kBlockSymbols> symbolDamage{};
   std::array<std::uint64_t, kBlockSymbols> nextSymbolDamage{};
+  // The same damage read again is worth one reading, whose odds hang on how heavily the page
+  // is damaged: so each value keeps the shape of its row, and the reading the damage it shows.
+  std::array<RowRead, 2> headerRows{};
+  std::array<RowRead, kBlockSymbols> symbolRows{};
+  std::array<RowRead, kBlockSymbols> nextSymbolRows{};
+  int symbolsRead = 0;
+  int symbolsMisread = 0;  // corrected, or the fewest that defeat a row that could not be
 };
 
 }  // namespace orla

@@ -31,18 +31,20 @@ double Binomial(int n, int k) {
   return value;
 }
 
-// The trust of a word of n symbols decoded with `corrected` corrections, worked out once for
-// each pair by CodewordTrust's table.
-int TrustOf(int n, int corrected) {
-  constexpr double kMisread = 1.0 / 6.0;
+constexpr double kMisread = 1.0 / 6.0;
+
+// The trust of a word of n symbols decoded with `corrected` corrections.
+int TrustOf(int n, int corrected, double misread) {
   const int checks = n - CodewordDataSymbols(n);
   const int repairable = checks / 2;
   double exactly = 0;  // P(the word had exactly `corrected` errors)
-  double beyond = 1;   // P(more errors than the code repairs)
+  // P(more errors than the code repairs), summed: on a lightly damaged page it is far smaller
+  // than what taking the rest from 1 can hold.
+  double beyond = 0;
   for (int e = 0; e <= n; ++e) {
-    const double p = Binomial(n, e) * std::pow(kMisread, e) * std::pow(1 - kMisread, n - e);
+    const double p = Binomial(n, e) * std::pow(misread, e) * std::pow(1 - misread, n - e);
     if (e == corrected) exactly = p;
-    if (e <= repairable) beyond -= p;
+    if (e > repairable) beyond += p;
   }
   // Words at distance `corrected` from some codeword, as a share of all words.
   const double sphere = Binomial(n, corrected) * std::pow(7.0, corrected) / std::pow(8.0, checks);
@@ -57,12 +59,18 @@ int CodewordTrust(int n, int corrected) {
   static const auto table = [] {
     std::array<std::array<int, kLongestCodeword + 1>, kLongestCodeword + 1> made{};
     for (int length = kShortestCodeword; length <= kLongestCodeword; ++length) {
-      for (int c = 0; c <= length; ++c) made[length][c] = TrustOf(length, c);
+      for (int c = 0; c <= length; ++c) made[length][c] = TrustOf(length, c, kMisread);
     }
     return made;
   }();
   if (n < kShortestCodeword || n > kLongestCodeword || corrected < 0 || corrected > n) return 0;
   return table[n][corrected];
+}
+
+int CodewordTrust(int n, int corrected, double misread) {
+  if (n < kShortestCodeword || n > kLongestCodeword || corrected < 0 || corrected > n) return 0;
+  // A page read without a single misread symbol still leaves the odds finite.
+  return TrustOf(n, corrected, std::clamp(misread, 1e-6, 0.5));
 }
 
 int CorrectCodeword(std::span<std::uint8_t> symbols) {

@@ -33,5 +33,7 @@ inline bool DecodeCodeword(std::span<std::uint8_t> symbols) { return CorrectCode
 // in three of the 6-symbol words for c = 1. So a clean 7-symbol word gives 8 (10^4 to 1), a
 // 6-symbol word corrected once only 1 (2 to 1).
 int CodewordTrust(int n, int corrected);
+// The same odds on a page where the share `misread` of the symbols is misread.
+int CodewordTrust(int n, int corrected, double misread);
 
 }  // namespace orla

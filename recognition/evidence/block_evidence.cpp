@@ -7,6 +7,7 @@
 
 #include "block_check.h"
 #include "block_data.h"
+#include "codeword.h"
 
 namespace orla {
 namespace {
@@ -28,18 +29,59 @@ constexpr std::array<double, kVouchingMargin> kDoubtOfMargin{1.0, 0.316227766016
 
 // Copies of a block damaged independently read a row alike through the same damage now and then,
 // where its few dots leave little room: two copies on a page heavy with specks or lost dots. At
-// three places and more it is damage laid alike in every copy.
+// three places and more it is damage laid alike in every copy; and at two on a page where most
+// values read through damage at several places came through the same damage at each.
 constexpr int kAlikeDamagePlaces = 3;
+constexpr int kAlikeDamagePlacesOnAlikePage = 2;
+
+// The trust of one reading of a row of each length (3 to 7) with each number of corrections
+// (0 to 2), at one share of misread symbols.
+using OneReading = std::array<std::array<int, 3>, kLongestCodeword + 1>;
+
+OneReading OneReadingAt(double misread) {
+  OneReading made{};
+  for (int n = kShortestCodeword; n <= kLongestCodeword; ++n) {
+    for (int c = 0; c < 3; ++c) made[n][c] = CodewordTrust(n, c, misread);
+  }
+  return made;
+}
+
+// How a value read only through one damaged row is weighed on a page.
+struct LikeDamageScale {
+  double misread = 0;
+  int places = kAlikeDamagePlaces;
+};
+
+LikeDamageScale ScaleOf(const PageDamage& damage) {
+  return {damage.misread, damage.alike ? kAlikeDamagePlacesOnAlikePage : kAlikeDamagePlaces};
+}
+
+// The trust of one reading through these rows, the least of theirs, at the page's share of
+// misread symbols: whether damage went past what a row repairs hangs on how much damage there
+// is, and damage laid alike is mostly a few dots a block, far from the one symbol in six that
+// CodewordTrust assumes of readings apart.
+int OneReadingThrough(std::span<const RowRead> rows, double misread) {
+  int trust = 0;
+  bool any = false;
+  for (const RowRead& row : rows) {
+    if (row.length < kShortestCodeword || row.length > kLongestCodeword) continue;
+    const int t = CodewordTrust(row.length, row.corrected, misread);
+    trust = any ? std::min(trust, t) : t;
+    any = true;
+  }
+  return trust;
+}
 
 // One value's support over the sightings that read it.
 class ValueSupport {
  public:
-  void Add(const BlockEvidence::Support& s) {
+  void Add(const BlockEvidence::Support& s, const LikeDamageScale& scale) {
     if (s.seen == 0) return;
     all_ += s.trust + kAgreement * s.seen;
     if (!any_) {
       damage_ = s.damage;
-      once_ = s.firstTrust + kAgreement;
+      rows_ = s.rows;
+      scale_ = &scale;
       any_ = true;
     }
     seen_ += s.seen;
@@ -48,17 +90,19 @@ class ValueSupport {
   // Less the agreement a first reading does not have.
   int Total() const {
     if (!any_) return 0;
-    return std::max(0, (LikeDamage() ? once_ : all_) - kAgreement);
+    if (LikeDamage()) return OneReadingThrough(rows_, scale_->misread);
+    return std::max(0, all_ - kAgreement);
   }
   // Every reading of the value came through the same damage, at places enough to tell it is
   // damage laid alike in every copy.
-  bool LikeDamage() const { return any_ && alike_ && seen_ >= kAlikeDamagePlaces; }
+  bool LikeDamage() const { return any_ && alike_ && seen_ >= scale_->places; }
 
  private:
   int all_ = 0;
-  int once_ = 0;
   int seen_ = 0;
   std::uint64_t damage_ = 0;
+  std::array<RowRead, 3> rows_{};
+  const LikeDamageScale* scale_ = nullptr;
   bool alike_ = true;
   bool any_ = false;
 };
@@ -109,6 +153,11 @@ bool BlockEvidence::Note(const BlockReading& asRead, std::span<const std::uint8_
   return Note(asRead, ReadingTrust{symbolTrust, headerTrust, kClean, 0}, b);
 }
 
+void BlockEvidence::Weigh(const PageDamage& damage, int b) {
+  pageDamage_ = damage;
+  Vouch(b);
+}
+
 bool BlockEvidence::Note(const BlockReading& asRead, const ReadingTrust& trust, int b) {
   if (asRead.symbolCount <= 0) return vouched_.has_value();
   const auto used = sightings_.begin() + count_;
@@ -120,21 +169,37 @@ bool BlockEvidence::Note(const BlockReading& asRead, const ReadingTrust& trust, 
   }
   ++same->seen;
   for (int i = 0; i < kBlockSymbols; ++i) {
-    if (asRead.IsPresent(i)) same->symbols[i].Add(trust.symbols[i], trust.symbolDamage[i]);
+    if (asRead.IsPresent(i)) {
+      const std::array<RowRead, 3> rows{trust.symbolRows[i], trust.headerRows[0], trust.headerRows[1]};
+      same->symbols[i].Add(trust.symbols[i], trust.symbolDamage[i], rows);
+    }
   }
-  if (asRead.blockNumber == b) same->header.Add(trust.header, trust.headerDamage);
+  if (asRead.blockNumber == b) same->header.Add(trust.header, trust.headerDamage, trust.headerRows);
+  CountLikeDamage();
   Vouch(b);
   return vouched_.has_value();
 }
 
-void BlockEvidence::Support::Add(int readTrust, std::uint64_t readDamage) {
+void BlockEvidence::Support::Add(int readTrust, std::uint64_t readDamage, std::span<const RowRead> readRows) {
   if (seen == 0) {
     damage = readDamage;
-    firstTrust = readTrust;
+    std::copy_n(readRows.begin(), std::min(readRows.size(), rows.size()), rows.begin());
   }
   alike = alike && readDamage != 0 && readDamage == damage;
   trust += readTrust;
   ++seen;
+}
+
+void BlockEvidence::CountLikeDamage() {
+  damagedValues_ = 0;
+  alikeValues_ = 0;
+  for (int index = 0; index < count_; ++index) {
+    for (const Support& v : sightings_[static_cast<std::size_t>(index)].symbols) {
+      if (v.seen < 2 || v.damage == 0) continue;
+      ++damagedValues_;
+      if (v.alike) ++alikeValues_;
+    }
+  }
 }
 
 BlockEvidence::Chosen BlockEvidence::All() const {
@@ -182,14 +247,15 @@ bool BlockEvidence::ReadTwoWays(int b, int places) const {
 }
 
 bool BlockEvidence::ReadThroughLikeDamage(const BlockReading& value, int b) const {
+  const LikeDamageScale scale = ScaleOf(pageDamage_);
   std::array<ValueSupport, kBlockSymbols> symbols{};
   ValueSupport header;
   for (int index = 0; index < count_; ++index) {
     const Sighting& s = sightings_[static_cast<std::size_t>(index)];
     for (int i = 0; i < kBlockSymbols; ++i) {
-      if (s.reading.IsPresent(i) && s.reading.Symbol(i) == value.Symbol(i)) symbols[i].Add(s.symbols[i]);
+      if (s.reading.IsPresent(i) && s.reading.Symbol(i) == value.Symbol(i)) symbols[i].Add(s.symbols[i], scale);
     }
-    if (s.reading.blockNumber == b && s.reading.checkByte == value.checkByte) header.Add(s.header);
+    if (s.reading.blockNumber == b && s.reading.checkByte == value.checkByte) header.Add(s.header, scale);
   }
   return header.LikeDamage() ||
          std::any_of(symbols.begin(), symbols.end(), [](const ValueSupport& v) { return v.LikeDamage(); });
@@ -211,15 +277,16 @@ bool BlockEvidence::Stands(const BlockReading& value, int b, bool onePrintShown)
 std::optional<BlockReading> BlockEvidence::VouchedBy(const Chosen& chosen, int b) const {
   // Support is trust, plus the agreement of every reading after the first; a value read only
   // through one damaged row, however often, has the support of one reading.
+  const LikeDamageScale scale = ScaleOf(pageDamage_);
   std::array<std::array<ValueSupport, 8>, kBlockSymbols> symbolValues{};
   std::array<ValueSupport, 256> checkValues{};
   for (int index = 0; index < count_; ++index) {
     if (!chosen[static_cast<std::size_t>(index)]) continue;
     const Sighting& s = sightings_[static_cast<std::size_t>(index)];
     for (int i = 0; i < kBlockSymbols; ++i) {
-      if (s.reading.IsPresent(i)) symbolValues[i][s.reading.Symbol(i)].Add(s.symbols[i]);
+      if (s.reading.IsPresent(i)) symbolValues[i][s.reading.Symbol(i)].Add(s.symbols[i], scale);
     }
-    if (s.reading.blockNumber == b) checkValues[s.reading.checkByte].Add(s.header);
+    if (s.reading.blockNumber == b) checkValues[s.reading.checkByte].Add(s.header, scale);
   }
   std::array<std::array<int, 8>, kBlockSymbols> symbolSupport{};
   std::array<int, 256> checkSupport{};
@@ -261,21 +328,49 @@ bool NoteBlockReadings(std::span<BlockEvidence> evidence, int b, const BlockRead
                        const BlockReading& nextReading, const ValueTrust& trust) {
   if (b < 0 || std::cmp_greater_equal(b, evidence.size())) return false;
   // An assembly from vouched data that did not change would fail again as it did before.
-  const auto note = [](BlockEvidence& e, int slot, const BlockReading& asRead,
-                       const BlockEvidence::ReadingTrust& readingTrust) {
+  const auto changes = [](BlockEvidence& e, const auto& act) {
     const BlockReading* before = e.Vouched();
     const std::optional<BlockReading> was = before != nullptr ? std::optional(*before) : std::nullopt;
-    e.Note(asRead, readingTrust, slot);
+    act();
     const BlockReading* after = e.Vouched();
     return after != nullptr && (!was || *was != *after);
   };
-  bool changed = reading.blockNumber == b &&
-                 note(evidence[static_cast<std::size_t>(b)], b, reading,
-                      {trust.symbols, trust.header, trust.symbolDamage, trust.headerDamage});
-  if (std::cmp_less(b + 1, evidence.size()) &&
-      note(evidence[static_cast<std::size_t>(b) + 1], b + 1, nextReading,
-           {trust.nextSymbols, 0, trust.nextSymbolDamage, 0})) {
-    changed = true;
+  BlockEvidence& own = evidence[static_cast<std::size_t>(b)];
+  own.CountSymbols(trust.symbolsRead, trust.symbolsMisread);
+  bool changed = reading.blockNumber == b && changes(own, [&] {
+    own.Note(reading,
+             {trust.symbols, trust.header, trust.symbolDamage, trust.headerDamage, trust.symbolRows, trust.headerRows},
+             b);
+  });
+  if (std::cmp_less(b + 1, evidence.size())) {
+    BlockEvidence& next = evidence[static_cast<std::size_t>(b) + 1];
+    const BlockEvidence::ReadingTrust runOver{trust.nextSymbols, 0, trust.nextSymbolDamage, 0,
+                                              trust.nextSymbolRows, trust.headerRows};
+    if (changes(next, [&] { next.Note(nextReading, runOver, b + 1); })) {
+      changed = true;
+    }
+  }
+
+  // Until a block's worth of symbols is read, the page is taken to be as damaged as assumed.
+  const PageDamage assumed{};
+  double read = kBlockDataSymbols;
+  double misread = kBlockDataSymbols * assumed.misread;
+  int damaged = 0;
+  int alike = 0;
+  for (const BlockEvidence& e : evidence) {
+    read += e.SymbolsRead();
+    misread += e.SymbolsMisread();
+    damaged += e.DamagedValues();
+    alike += e.AlikeValues();
+  }
+  const PageDamage now{misread / read, 2 * alike > damaged};
+  // The share misread moves with every reading; only a change of the odds it gives, or of
+  // whether the damage is alike, changes what is vouched for.
+  const PageDamage& before = own.Damage();
+  if (now.alike == before.alike && OneReadingAt(now.misread) == OneReadingAt(before.misread)) return changed;
+  for (std::size_t slot = 0; slot < evidence.size(); ++slot) {
+    BlockEvidence& e = evidence[slot];
+    if (changes(e, [&] { e.Weigh(now, static_cast<int>(slot)); })) changed = true;
   }
   return changed;
 }

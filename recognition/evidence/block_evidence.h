@@ -22,9 +22,19 @@
 #include <optional>
 #include <span>
 
+#include "block_data.h"
 #include "block_reading.h"
 
 namespace orla {
+
+// The damage a whole page (or print) shows, measured by NoteBlockReadings: the share of the
+// symbols read that were misread, and whether most of its damaged values read at several places
+// came through the same damage at each. Until it is measured, a page is taken to be as heavily
+// damaged as CodewordTrust assumes, and its damage to fall independently.
+struct PageDamage {
+  double misread = 1.0 / 6.0;
+  bool alike = false;
+};
 
 class BlockEvidence {
  public:
@@ -36,6 +46,8 @@ class BlockEvidence {
     int header = 0;
     std::span<const std::uint64_t, kBlockSymbols> symbolDamage;
     std::uint64_t headerDamage = 0;
+    std::span<const RowRead, kBlockSymbols> symbolRows = kNoRows;
+    std::array<RowRead, 2> headerRows{};
   };
 
   // Notes one reading of block `b` (its own reading, or the symbols that ran over into it
@@ -63,9 +75,24 @@ class BlockEvidence {
   // its own readings vouch for it and no other data is vouched for by its own at all.
   bool Stands(const BlockReading& value, int b, bool onePrintShown) const;
   // Whether a value of `value` was read only through one damaged row, at every place it was
-  // read, and at three places or more: damage laid alike in every copy, which agrees with
-  // itself however often it is read.
+  // read, and at three places or more (two on a page that shows such damage): damage laid alike
+  // in every copy, which agrees with itself however often it is read.
   bool ReadThroughLikeDamage(const BlockReading& value, int b) const;
+  // Weighs values read through like damage on a page that shows `damage`, from now on.
+  void Weigh(const PageDamage& damage, int b);
+  const PageDamage& Damage() const { return pageDamage_; }
+  // The symbols read in this block's own readings, and how many of them were misread (corrected,
+  // or the fewest that defeat a row that could not be).
+  void CountSymbols(int read, int misread) {
+    symbolsRead_ += read;
+    symbolsMisread_ += misread;
+  }
+  int SymbolsRead() const { return symbolsRead_; }
+  int SymbolsMisread() const { return symbolsMisread_; }
+  // Values of the sightings read at two places or more that came through damage, and those of
+  // them read through the same damage at each place.
+  int DamagedValues() const { return damagedValues_; }
+  int AlikeValues() const { return alikeValues_; }
 
   // Readings seen alike at several places are one sighting with their trust added up.
   // How one value of a sighting (a symbol, or the header) is supported. Sightings (and so this
@@ -74,13 +101,14 @@ class BlockEvidence {
     int trust = 0;  // of every reading of it
     int seen = 0;   // readings of it
     // The damage its first reading came through (0: read clean), whether every reading came
-    // through that damage, and the first reading's trust: a value read only through the same
-    // damaged row, over and over, is supported as one reading.
+    // through that damage, and the rows it came through (its own, and the header's that placed
+    // it): a value read only through the same damaged row, over and over, is supported as one
+    // reading of those rows.
     std::uint64_t damage = 0;
     bool alike = true;
-    int firstTrust = 0;
+    std::array<RowRead, 3> rows{};
 
-    void Add(int readTrust, std::uint64_t readDamage);
+    void Add(int readTrust, std::uint64_t readDamage, std::span<const RowRead> readRows);
   };
   struct Sighting {
     BlockReading reading;
@@ -94,6 +122,7 @@ class BlockEvidence {
   // Room for the different readings of a block; a further one adds nothing, so evidence
   // already noted is never dropped.
   static constexpr int kMostSightings = 16;
+  static constexpr std::array<RowRead, kBlockSymbols> kNoRows{};
 
   using Chosen = std::bitset<kMostSightings>;
 
@@ -102,6 +131,8 @@ class BlockEvidence {
   // The data the chosen sightings vouch for, or nothing.
   std::optional<BlockReading> VouchedBy(const Chosen& chosen, int b) const;
   Chosen All() const;
+  void CountLikeDamage();
+
   // Whether `value` is vouched for by the readings that agree with it alone, read at `places`
   // places at least.
   bool VouchedAlone(const BlockReading& value, int b, int places) const;
@@ -114,13 +145,16 @@ class BlockEvidence {
   std::optional<BlockReading> vouched_;
   bool contested_ = false;
   bool disputed_ = false;
+  PageDamage pageDamage_{};
+  int symbolsRead_ = 0;
+  int symbolsMisread_ = 0;
+  int damagedValues_ = 0;
+  int alikeValues_ = 0;
 };
 
-struct ValueTrust;
-
 // Notes the readings of block b as read (its own, and the symbols that ran over into block
-// b + 1) into the evidence of a page or a print: true when the data vouched for either block
-// is new or other than before.
+// b + 1) into the evidence of a page or a print, and the damage they show into the page's:
+// true when the data vouched for any block is new or other than before.
 bool NoteBlockReadings(std::span<BlockEvidence> evidence, int b, const BlockReading& reading,
                        const BlockReading& nextReading, const ValueTrust& trust);
 

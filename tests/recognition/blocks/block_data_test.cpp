@@ -186,6 +186,73 @@ TEST(BlockData, TrustFallsWithEveryCorrectionAndWithFewerCheckSymbols) {
   for (const auto& c : cases) EXPECT_EQ(orla::CodewordTrust(c.n, c.corrected), c.trust) << c.n << " " << c.corrected;
 }
 
+// The same odds on a page that shows how much of it is misread: damage past what a word repairs
+// grows as the square of that share or faster, the damage it repairs only as the share, so on a
+// lightly damaged page a corrected word is likely read right. At one symbol in six they are the
+// odds above; a page read without a misread symbol still gives finite odds.
+TEST(BlockData, TrustRisesAsThePageShowsLessDamage) {
+  const struct {
+    int n;
+    int corrected;
+    double misread;
+    int trust;
+  } cases[] = {
+      {7, 1, 1.0 / 6.0, 5}, {7, 1, 0.05, 8}, {7, 1, 0.01, 10}, {7, 2, 1.0 / 6.0, 2}, {7, 2, 0.05, 3},
+      {7, 2, 0.01, 5},      {6, 1, 1.0 / 6.0, 1}, {6, 1, 0.05, 2}, {6, 1, 0.03, 3}, {6, 1, 0.01, 4},
+      {6, 0, 0.05, 6},      {3, 1, 0.01, 5},  {7, 1, 0, 26},   {6, 1, 0, 12},  {8, 0, 0.05, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(orla::CodewordTrust(c.n, c.corrected, c.misread), c.trust)
+        << c.n << " " << c.corrected << " at " << c.misread;
+  }
+  for (int n = 3; n <= 7; ++n) {
+    for (int c = 0; c <= 2; ++c) {
+      EXPECT_EQ(orla::CodewordTrust(n, c, 1.0 / 6.0), orla::CodewordTrust(n, c)) << n << " " << c;
+    }
+  }
+}
+
+// What the odds of a value read again through the same damage rest on: the length of its row
+// and the corrections it took, and for the page, the symbols read and how many were misread (a
+// row past repair at least one more than it repairs).
+TEST(BlockData, EveryValueCarriesItsRowAndTheReadingItsDamage) {
+  const std::vector<std::uint8_t> payload = SamplePayload();
+  const struct {
+    const char* name;
+    std::vector<std::array<int, 3>> spoiled;  // row, symbol, bits flipped
+    int misread;
+    orla::RowRead header1;
+    orla::RowRead row3;
+    orla::RowRead last;
+  } cases[] = {
+      {"clean", {}, 0, {7, 0}, {7, 0}, {6, 0}},
+      {"row 3 corrected once, the last row past repair", {{3, 0, 1}, {6, 0, 1}, {6, 1, 2}}, 1 + 2, {7, 0}, {7, 1}, {}},
+      {"row 1 corrected twice, the last row once", {{1, 0, 1}, {1, 1, 1}, {6, 0, 1}}, 3, {7, 2}, {7, 0}, {6, 1}},
+  };
+  for (const auto& c : cases) {
+    orla::pattern::BlockPlan plan;
+    plan.blockNumber = 3;
+    const orla::pattern::EncodedBlock block = orla::pattern::EncodeBlock(payload, plan);
+    std::vector<std::uint8_t> symbols = block.dataSymbols;
+    for (const auto& [row, symbol, flips] : c.spoiled) {
+      const std::size_t at = orla::pattern::RowOffset(block, row) + static_cast<std::size_t>(symbol);
+      symbols[at] = static_cast<std::uint8_t>(symbols[at] ^ flips);
+    }
+    const auto bits = BitsOf(symbols);
+    BlockReading reading;
+    BlockReading next;
+    orla::ValueTrust trust;
+    ASSERT_EQ(DecodeBlockData(3 * static_cast<int>(symbols.size()), reading, bits, next, &trust), 0) << c.name;
+    EXPECT_EQ(trust.symbolsRead, 48) << c.name;
+    EXPECT_EQ(trust.symbolsMisread, c.misread) << c.name;
+    EXPECT_EQ(trust.headerRows[0], (orla::RowRead{7, 0})) << c.name;
+    EXPECT_EQ(trust.headerRows[1], c.header1) << c.name;
+    // Row 3 holds symbols 3 to 5, the last row 12 to 15.
+    EXPECT_EQ(trust.symbolRows[4], c.row3) << c.name;
+    EXPECT_EQ(trust.symbolRows[13], c.last) << c.name;
+  }
+}
+
 // Each payload symbol is trusted as far as its row, and no further than the header rows that
 // placed it; the header's trust is the lesser of rows 0 and 1.
 TEST(BlockData, EveryValueCarriesTheTrustOfTheRowsThatGaveIt) {

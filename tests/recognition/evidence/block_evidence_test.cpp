@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct Read {
   int headerTrust = kClean;
   int checkByte = -1;  // -1: the true one
   std::uint64_t lastRowDamage = 0;  // the last row as read, when it was corrected
+  orla::RowRead lastRow{6, 0};
 };
 
 bool NoteAll(orla::BlockEvidence& evidence, const std::vector<Read>& reads, int b = kBlock) {
@@ -62,11 +64,13 @@ bool NoteAll(orla::BlockEvidence& evidence, const std::vector<Read>& reads, int 
         MakeReading(r.header ? b : -1, values, r.header ? (r.checkByte >= 0 ? r.checkByte : TrueCheckByte()) : 0);
     std::array<std::uint8_t, 16> trust{};
     std::array<std::uint64_t, 16> damage{};
+    std::array<orla::RowRead, 16> rows{};
     for (std::size_t i = 0; i < 16; ++i) {
       trust[i] = static_cast<std::uint8_t>(i >= 12 ? r.lastRowTrust : r.symbolTrust);
       damage[i] = i >= 12 ? r.lastRowDamage : 0;
+      if (i >= 12) rows[i] = r.lastRow;
     }
-    vouched = evidence.Note(reading, {trust, r.headerTrust, damage, 0}, b);
+    vouched = evidence.Note(reading, {trust, r.headerTrust, damage, 0, rows}, b);
   }
   return vouched;
 }
@@ -167,8 +171,8 @@ TEST(BlockEvidence, AValueReadOnlyThroughTheSameDamageIsOneReading) {
   // A printer that drops the same dots in every copy lays the same damage in each: its last row
   // read alike, and corrected alike, however often it is read. Copies damaged independently
   // read a short row alike now and then, at two places.
-  const Read damaged{.lastRowTrust = kCorrectedLastRow, .lastRowDamage = 0xD1};
-  const Read otherDamage{.lastRowTrust = kCorrectedLastRow, .lastRowDamage = 0xD2};
+  const Read damaged{.lastRowTrust = kCorrectedLastRow, .lastRowDamage = 0xD1, .lastRow = {6, 1}};
+  const Read otherDamage{.lastRowTrust = kCorrectedLastRow, .lastRowDamage = 0xD2, .lastRow = {6, 1}};
   const Read clean{};
   const struct {
     const char* name;
@@ -188,6 +192,108 @@ TEST(BlockEvidence, AValueReadOnlyThroughTheSameDamageIsOneReading) {
     for (std::size_t i = 0; i < 16; ++i) all[i] = kSymbols[i];
     const BlockReading value = MakeReading(kBlock, all, TrueCheckByte());
     EXPECT_EQ(evidence.ReadThroughLikeDamage(value, kBlock), !c.vouched) << c.name;
+  }
+}
+
+// A page of blocks 1 to 7 whose readings are noted as the recognizer notes them, each with its
+// rows as decoded: rows 0 and 1 hold the header, rows 2 to 5 symbols 0 to 11 in threes, and the
+// last row, of 6 symbols, symbols 12 to 15.
+class Page {
+ public:
+  struct Row {
+    int row = 0;
+    int corrected = 0;
+    std::uint64_t damage = 0;  // the row as read
+  };
+
+  // Notes a reading of block b with its true data, its rows as given and every other row clean.
+  bool Read(int b, const std::vector<Row>& rows) {
+    Values all;
+    for (std::size_t i = 0; i < 16; ++i) all[i] = kSymbols[i];
+    BlockReading reading = MakeReading(b, all);
+    reading.checkByte = orla::CheckByteOf(reading);
+    orla::ValueTrust trust;
+    trust.headerRows = {orla::RowRead{7, 0}, orla::RowRead{7, 0}};
+    trust.header = orla::CodewordTrust(7, 0);
+    trust.symbolsRead = 48;
+    for (std::size_t i = 0; i < 16; ++i) {
+      const int row = i >= 12 ? 6 : 2 + static_cast<int>(i) / 3;
+      const int length = row == 6 ? 6 : 7;
+      int corrected = 0;
+      std::uint64_t damage = 0;
+      for (const Row& r : rows) {
+        if (r.row == row) std::tie(corrected, damage) = std::pair(r.corrected, r.damage);
+      }
+      trust.symbolRows[i] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(corrected)};
+      trust.symbols[i] = static_cast<std::uint8_t>(std::min(orla::CodewordTrust(length, corrected), trust.header));
+      trust.symbolDamage[i] = damage;
+    }
+    for (const Row& r : rows) trust.symbolsMisread += r.corrected;
+    orla::NoteBlockReadings(evidence_, b, reading, BlockReading{}, trust);
+    return evidence_[static_cast<std::size_t>(b)].Vouched() != nullptr;
+  }
+
+ private:
+  std::array<orla::BlockEvidence, 8> evidence_{};
+};
+
+// Damage laid alike in every copy is one reading however often it is read, and the odds of one
+// reading hang on how much damage there is: on a page with few misread symbols a row damaged
+// past repair is rare, so a short last row corrected once in every copy of a block is likely
+// right; on a page misread as heavily as CodewordTrust assumes it is not.
+TEST(BlockEvidence, LikeDamageWeighsAsOneReadingAtTheDamageThePageShows) {
+  const struct {
+    const char* name;
+    int othersMisread;  // in each reading of blocks 1 to 6, 4 readings each
+    bool vouched;
+  } cases[] = {
+      {"the other blocks read clean", 0, true},
+      {"one symbol in 48 misread in the other blocks", 1, true},
+      {"one symbol in six misread in the other blocks", 8, false},
+      {"no other block read", -1, false},
+  };
+  for (const auto& c : cases) {
+    Page page;
+    for (int b = 1; b <= 6 && c.othersMisread >= 0; ++b) {
+      for (int copy = 0; copy < 4; ++copy) {
+        // Each copy's damage its own, in a row of its own: damage that falls independently.
+        std::vector<Page::Row> rows;
+        for (int k = 0; k < c.othersMisread; ++k) {
+          const auto damage = static_cast<std::uint64_t>(0x100 + 16 * b + copy + 4 * k);
+          rows.push_back({2 + (copy + k) % 4, 1, damage});
+        }
+        page.Read(b, rows);
+      }
+    }
+    bool vouched = false;
+    for (int copy = 0; copy < 4; ++copy) vouched = page.Read(kBlock, {{6, 1, 0xD1}});
+    EXPECT_EQ(vouched, c.vouched) << c.name;
+  }
+}
+
+// Two copies of a block read alike through the same damage may be two copies damaged apart
+// that happened to lose the same dots; on a page where most values read through damage at
+// several places came through the same damage at each, they are the same damage read twice.
+TEST(BlockEvidence, OnAPageDamagedAlikeTwoPlacesAreOneReading) {
+  const struct {
+    const char* name;
+    bool othersAlike;
+    bool vouched;
+  } cases[] = {
+      {"the other blocks' copies damaged apart", false, true},
+      {"the other blocks' copies damaged alike", true, false},
+  };
+  for (const auto& c : cases) {
+    Page page;
+    for (int b = 1; b <= 6; ++b) {
+      for (int copy = 0; copy < 2; ++copy) {
+        const auto damage = static_cast<std::uint64_t>(0x100 + 16 * b + (c.othersAlike ? 0 : copy));
+        page.Read(b, {{2, 2, damage}, {3, 1, damage + 1}, {4, 1, damage + 2}});
+      }
+    }
+    bool vouched = false;
+    for (int copy = 0; copy < 2; ++copy) vouched = page.Read(kBlock, {{6, 1, 0xD1}});
+    EXPECT_EQ(vouched, c.vouched) << c.name;
   }
 }
 
