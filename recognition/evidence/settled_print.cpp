@@ -16,10 +16,13 @@ constexpr double kPoseTurn = std::numbers::pi / 180.0;
 constexpr double kPoseLength = 0.03;
 // The seed's neighbours whose common phase sets the print's first steps: those whose rows run
 // as the seed's within a third of a degree (a print turned against it by half a degree or more
-// is another's), and how far from what their own rows tell those steps are looked for.
+// is another's), and how far from what their own rows tell those steps are looked for: blur
+// draws every block's dots towards their neighbours alike, and the rows of every block of a
+// blurred page run half a degree and a fifth of a percent off the print's.
 constexpr std::size_t kPhaseNeighbours = 16;
-constexpr double kPhaseLength = 0.02;
 constexpr double kPhaseTurn = 0.35 * std::numbers::pi / 180.0;
+constexpr double kPhaseLength = 0.02;
+constexpr double kPhaseSearchTurn = std::numbers::pi / 180.0;
 // How far the first steps may be off before blocks tell them better: a percent in length, as
 // the blocks' own rows tell it, and a sixth of a degree in direction, which their rows tell
 // well: a print's fit drawn further round than that by blocks of two prints is a lattice of
@@ -181,7 +184,7 @@ class Settling {
       centres.push_back(poses_[i].centre);
     }
     const LatticeSteps guess{{Median(ux), Median(uy)}, {Median(wx), Median(wy)}};
-    return PhaseSteps(centres, guess, kPhaseLength, kPhaseTurn);
+    return PhaseSteps(centres, guess, kPhaseLength, kPhaseSearchTurn);
   }
 
   // The neighbours in phase with the seed on the lattice of the first steps, then the print

@@ -493,6 +493,39 @@ TEST(PagePrints, ACopyWhoseBlocksLieFarApartIsOnePrint) {
   }
 }
 
+TEST(PagePrints, APrintWhoseBlocksAllRunTurnedIsOnePrint) {
+  // A blurred page draws every block's dots towards their neighbours alike: each block's own
+  // rows run half a degree round from its print's and a fifth of a percent long, while the
+  // blocks' centres lie on the print's lattice. A single copy of the record, its blocks a few
+  // hundred pitches apart.
+  for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    orla::pattern::SeededRandom random(seed);
+    const TestLattice lattice;
+    orla::PagePrints prints;
+    constexpr int kBlocks = 20;
+    const std::vector<std::pair<int, int>> tiles = ScatteredTiles(kBlocks, 28, 40, random);
+    const double a = 0.55 * std::numbers::pi / 180;
+    for (int k = 0; k < kBlocks; ++k) {
+      const auto [u, w] = tiles[static_cast<std::size_t>(k)];
+      Frame frame = lattice.FrameAt(u, w);
+      orla::PointF centre{};
+      for (const auto* row : {&frame.rowA, &frame.rowB})
+        for (const orla::PointF& dot : *row) centre = {centre.x + dot.x / 24, centre.y + dot.y / 24};
+      for (auto* row : {&frame.rowA, &frame.rowB}) {
+        for (orla::PointF& dot : *row) {
+          const double x = 1.002 * (dot.x - centre.x);
+          const double y = 1.002 * (dot.y - centre.y);
+          dot = {centre.x + x * std::cos(a) - y * std::sin(a), centre.y + x * std::sin(a) + y * std::cos(a)};
+        }
+      }
+      NoteBlock(prints, frame, BlockOf(0, NumberOf(k)));
+    }
+    prints.Settle();
+    EXPECT_EQ(prints.Count(), 1) << "seed " << seed;
+    EXPECT_EQ(VouchedByEachPrint(prints), "AAAAAAAA") << "seed " << seed;
+  }
+}
+
 TEST(PagePrints, TwoPrintsOnOneLatticeOnTilesFarApartArePartedByTheirGrid) {
   // Two prints on one lattice, each on tiles of its own of one grid, the tiles scattered so
   // that no two near blocks need span the grid: a grid spanned by them holds every second or
