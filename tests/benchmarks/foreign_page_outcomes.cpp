@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const std::string only = argc > 3 ? argv[3] : "";
   std::printf("%-40s | found / nothing / WRONG\n", "kind");
   std::array<int, 3> total{};
-  for (const char* folder : {"single-print", "multi-print"}) {
+  for (const char* folder : {"single-print", "multi-print", "round-3"}) {
     std::map<std::string, std::array<int, 3>> tally;
     for (const orla::test::ForeignPage& page : orla::test::ForeignPagesIn(root / folder)) {
       if (page.name.find(only) == std::string::npos) continue;

@@ -33,6 +33,9 @@ struct ForeignPage {
   std::string name;  // the file name
   std::string kind;  // the name without its seed: one kind of damage or of prints
   std::vector<ForeignRecord> records;
+  // The page must give its record; otherwise one of its records or nothing (several prints, or
+  // copies damaged alike).
+  bool recordRequired = true;
 };
 
 enum class ForeignOutcome { Found, Nothing, Wrong };
@@ -49,8 +52,10 @@ inline const char* NameOf(ForeignOutcome outcome) {
   return "?";
 }
 
-// The pages of one folder, as its manifest.json lists them; none when it cannot be read.
-inline std::vector<ForeignPage> ForeignPagesIn(const std::filesystem::path& folder) {
+// The pages of one folder, as its manifest.json lists them; none when it cannot be read. A page's
+// "must" tells whether it must give its record ("its record") or may give nothing ("its record
+// or nothing..."); where the manifest does not say, `recordRequired` does.
+inline std::vector<ForeignPage> ForeignPagesIn(const std::filesystem::path& folder, bool recordRequired = true) {
   std::vector<ForeignPage> pages;
   const std::optional<JsonValue> manifest = JsonValue::ParseFile((folder / "manifest.json").string());
   const JsonValue* listed = manifest ? manifest->Find("pages") : nullptr;
@@ -69,6 +74,7 @@ inline std::vector<ForeignPage> ForeignPagesIn(const std::filesystem::path& fold
     if (const JsonValue* several = entry.Find("records")) {
       for (const JsonValue& r : several->Items()) page.records.push_back(recordOf(r));
     }
+    page.recordRequired = entry.Find("must") != nullptr ? entry.StringAt("must") == "its record" : recordRequired;
     pages.push_back(std::move(page));
   }
   return pages;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,33 +22,45 @@ using orla::test::ForeignPage;
 
 struct Page {
   ForeignPage page;
-  bool onePrint = true;  // the page holds one print, undamaged alike
+  std::string folder;
 };
 
 std::vector<Page> AllPages() {
   std::vector<Page> pages;
-  for (const bool onePrint : {true, false}) {
-    const std::filesystem::path folder =
-        std::filesystem::path(ORLA_FOREIGN_PAGES_DIR) / (onePrint ? "single-print" : "multi-print");
-    for (ForeignPage& page : orla::test::ForeignPagesIn(folder)) pages.push_back(Page{std::move(page), onePrint});
+  // Pages of one print must give their record; pages of several prints, one of their records or
+  // nothing; the newest folder says page by page.
+  for (const auto& [folder, required] : {std::pair{"single-print", true}, {"multi-print", false}, {"round-3", true}}) {
+    for (ForeignPage& page : orla::test::ForeignPagesIn(std::filesystem::path(ORLA_FOREIGN_PAGES_DIR) / folder, required))
+      pages.push_back(Page{std::move(page), folder});
   }
   return pages;
 }
 
+// A failing page is named by its file, not by its bytes.
+void PrintTo(const Page& p, std::ostream* os) { *os << p.folder << "/" << p.page.name; }
+
 class ForeignPages : public ::testing::TestWithParam<Page> {};
 
 TEST(ForeignPageList, HoldsEveryPage) {
-  // The manifests list 113 pages of one print and 8 of several.
+  // The manifests list 113 pages of one print and 8 of several, and 65 more: 32 pages of one
+  // print (rows along the page's axes, blur, a turned copy) that must give their record, 32 of
+  // one print whose copies lack the same dots and one with two such copies.
   const std::vector<Page> pages = AllPages();
-  EXPECT_EQ(std::count_if(pages.begin(), pages.end(), [](const Page& p) { return p.onePrint; }), 113);
-  EXPECT_EQ(std::count_if(pages.begin(), pages.end(), [](const Page& p) { return !p.onePrint; }), 8);
+  const auto count = [&](const char* folder, bool required) {
+    return std::count_if(pages.begin(), pages.end(),
+                         [&](const Page& p) { return p.folder == folder && p.page.recordRequired == required; });
+  };
+  EXPECT_EQ(count("single-print", true), 113);
+  EXPECT_EQ(count("multi-print", false), 8);
+  EXPECT_EQ(count("round-3", true), 32);
+  EXPECT_EQ(count("round-3", false), 33);
 }
 
 TEST_P(ForeignPages, GiveTheirRecordOrNeverAnother) {
   const Page& p = GetParam();
   const orla::test::ForeignReading reading = orla::test::ReadForeignPage(p.page);
   ASSERT_TRUE(reading.read) << p.page.name << ": the file gave no page";
-  if (p.onePrint) {
+  if (p.page.recordRequired) {
     EXPECT_EQ(reading.outcome, ForeignOutcome::Found) << p.page.name;
   } else {
     EXPECT_NE(reading.outcome, ForeignOutcome::Wrong) << p.page.name;
@@ -55,7 +68,8 @@ TEST_P(ForeignPages, GiveTheirRecordOrNeverAnother) {
 }
 
 std::string TestNameOf(const ::testing::TestParamInfo<Page>& info) {
-  std::string name;
+  // Folders may hold pages of the same name; the newest folder's are told apart by it.
+  std::string name = info.param.folder == "round-3" ? "round_3_" : "";
   for (const char ch : info.param.page.name) name += std::isalnum(static_cast<unsigned char>(ch)) != 0 ? ch : '_';
   return name;
 }
