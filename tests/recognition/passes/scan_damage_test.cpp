@@ -1,7 +1,7 @@
 // Pages as scanners hand them over, at every level of damage the outcome bench measures, on a
 // fixed set of seeds that includes pages where a plain payload once gave a wrong record: each
 // gives its record or nothing, never another one, for plain and gzip payloads alike; clean and
-// mildly damaged pages give their record.
+// mildly damaged pages give their record, on either lattice and with blocks on whole pixels.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,9 @@ TEST(ScanDamage, NeverAWrongRecordAndCleanOrMildPagesAreRead) {
     std::vector<int> seeds{1, 2};
     if (const auto extra = kOnceWrong.find(level.name); extra != kOnceWrong.end())
       seeds.insert(seeds.end(), extra->second.begin(), extra->second.end());
-    const bool mustRead = level.name == "none" || level.name.starts_with("mild");
+    // Clean and mildly damaged pages, on any lattice, their blocks laid on whole pixels or not.
+    const bool mustRead = level.name == "none" || level.name.starts_with("mild") || level.name.ends_with(": none") ||
+                          level.name.ends_with(": mild");
     for (const int seed : seeds) {
       for (const Compression compression : {Compression::Plain, Compression::Gzip}) {
         const std::string what = level.name + (compression == Compression::Plain ? ", plain" : ", gzip") +
