@@ -46,6 +46,17 @@ OneReading OneReadingAt(double misread) {
   return made;
 }
 
+// The same at the share a page was last weighed at, which every reading asks after: kept.
+const OneReading& OneReadingWeighedAt(double misread) {
+  thread_local double share = -1;
+  thread_local OneReading table{};
+  if (misread != share) {
+    table = OneReadingAt(misread);
+    share = misread;
+  }
+  return table;
+}
+
 // How a value read only through one damaged row is weighed on a page.
 struct LikeDamageScale {
   double misread = 0;
@@ -155,7 +166,9 @@ bool BlockEvidence::Note(const BlockReading& asRead, std::span<const std::uint8_
 
 void BlockEvidence::Weigh(const PageDamage& damage, int b) {
   pageDamage_ = damage;
-  Vouch(b);
+  // Only values read through damage are weighed by the page's: a block read clean, or not at
+  // all, vouches for what it did.
+  if (readThroughDamage_) Vouch(b);
 }
 
 bool BlockEvidence::Note(const BlockReading& asRead, const ReadingTrust& trust, int b) {
@@ -194,7 +207,10 @@ void BlockEvidence::CountLikeDamage() {
   damagedValues_ = 0;
   alikeValues_ = 0;
   for (int index = 0; index < count_; ++index) {
-    for (const Support& v : sightings_[static_cast<std::size_t>(index)].symbols) {
+    const Sighting& s = sightings_[static_cast<std::size_t>(index)];
+    if (s.header.damage != 0) readThroughDamage_ = true;
+    for (const Support& v : s.symbols) {
+      if (v.damage != 0) readThroughDamage_ = true;
       if (v.seen < 2 || v.damage == 0) continue;
       ++damagedValues_;
       if (v.alike) ++alikeValues_;
@@ -210,11 +226,34 @@ BlockEvidence::Chosen BlockEvidence::All() const {
 
 void BlockEvidence::Vouch(int b) {
   vouched_ = VouchedBy(All(), b);
-  contested_ = ReadTwoWays(b, kContestingPlaces);
-  disputed_ = contested_ || ReadTwoWays(b, 1);
+  // Two data each vouched for by its own readings: at one place or more each (disputed), at
+  // two or more each (contested); each compared with the first such data.
+  std::optional<BlockReading> once;
+  std::optional<BlockReading> twice;
+  contested_ = false;
+  disputed_ = false;
+  const auto differs = [](const BlockReading& a, const BlockReading& b) { return a.data != b.data || a.checkByte != b.checkByte; };
+  for (int i = 0; i < count_; ++i) {
+    const BlockReading& value = sightings_[static_cast<std::size_t>(i)].reading;
+    if (value.blockNumber != b || !IsValidBlock(value, b)) continue;
+    const int places = PlacesVouchedAlone(value, b);
+    if (places >= 1) {
+      if (!once) once = value;
+      else if (differs(*once, value)) disputed_ = true;
+    }
+    if (places >= kContestingPlaces) {
+      if (!twice) twice = value;
+      else if (differs(*twice, value)) contested_ = true;
+    }
+  }
 }
 
 bool BlockEvidence::VouchedAlone(const BlockReading& value, int b, int places) const {
+  const int vouchedAt = PlacesVouchedAlone(value, b, places);
+  return vouchedAt >= places;
+}
+
+int BlockEvidence::PlacesVouchedAlone(const BlockReading& value, int b, int least) const {
   // The value with every reading that agrees with it, and no other.
   Chosen agreeing;
   int seen = 0;
@@ -227,23 +266,9 @@ bool BlockEvidence::VouchedAlone(const BlockReading& value, int b, int places) c
     agreeing[static_cast<std::size_t>(j)] = agrees;
     if (agrees) seen += other.seen;
   }
-  if (seen < places) return false;
+  if (seen < least) return 0;
   const std::optional<BlockReading> alone = VouchedBy(agreeing, b);
-  return alone && alone->data == value.data && alone->checkByte == value.checkByte;
-}
-
-bool BlockEvidence::ReadTwoWays(int b, int places) const {
-  std::optional<BlockReading> strong;
-  for (int i = 0; i < count_; ++i) {
-    const BlockReading& value = sightings_[static_cast<std::size_t>(i)].reading;
-    if (value.blockNumber != b || !IsValidBlock(value, b) || !VouchedAlone(value, b, places)) continue;
-    if (!strong) {
-      strong = value;
-    } else if (strong->data != value.data || strong->checkByte != value.checkByte) {
-      return true;
-    }
-  }
-  return false;
+  return alone && alone->data == value.data && alone->checkByte == value.checkByte ? seen : 0;
 }
 
 bool BlockEvidence::ReadThroughLikeDamage(const BlockReading& value, int b) const {
@@ -279,25 +304,33 @@ std::optional<BlockReading> BlockEvidence::VouchedBy(const Chosen& chosen, int b
   // through one damaged row, however often, has the support of one reading.
   const LikeDamageScale scale = ScaleOf(pageDamage_);
   std::array<std::array<ValueSupport, 8>, kBlockSymbols> symbolValues{};
-  std::array<ValueSupport, 256> checkValues{};
+  // The check bytes read, one at most for each sighting: the other values of the 256 have none.
+  std::array<std::uint8_t, kMostSightings> checkBytes{};
+  std::array<ValueSupport, kMostSightings> checkValues{};
+  std::size_t checks = 0;
   for (int index = 0; index < count_; ++index) {
     if (!chosen[static_cast<std::size_t>(index)]) continue;
     const Sighting& s = sightings_[static_cast<std::size_t>(index)];
     for (int i = 0; i < kBlockSymbols; ++i) {
       if (s.reading.IsPresent(i)) symbolValues[i][s.reading.Symbol(i)].Add(s.symbols[i], scale);
     }
-    if (s.reading.blockNumber == b) checkValues[s.reading.checkByte].Add(s.header, scale);
+    if (s.reading.blockNumber != b) continue;
+    const auto read = checkBytes.begin() + static_cast<std::ptrdiff_t>(checks);
+    const std::size_t at = static_cast<std::size_t>(std::find(checkBytes.begin(), read, s.reading.checkByte) - checkBytes.begin());
+    if (at == checks) checkBytes[checks++] = s.reading.checkByte;
+    checkValues[at].Add(s.header, scale);
   }
   std::array<std::array<int, 8>, kBlockSymbols> symbolSupport{};
-  std::array<int, 256> checkSupport{};
+  std::array<int, kMostSightings> checkSupport{};
   for (int i = 0; i < kBlockSymbols; ++i) {
     for (std::size_t v = 0; v < 8; ++v) symbolSupport[i][v] = symbolValues[i][v].Total();
   }
-  for (std::size_t v = 0; v < checkSupport.size(); ++v) checkSupport[v] = checkValues[v].Total();
+  for (std::size_t j = 0; j < checks; ++j) checkSupport[j] = checkValues[j].Total();
 
   std::array<Leader, kBlockSymbols + 1> leaders;
   for (int i = 0; i < kBlockSymbols; ++i) leaders[i] = LeaderOf(symbolSupport[i]);
   leaders[kCheckItem] = LeaderOf(checkSupport);
+  if (leaders[kCheckItem].value >= 0) leaders[kCheckItem].value = checkBytes[static_cast<std::size_t>(leaders[kCheckItem].value)];
 
   double doubt = 0;  // the odds, summed, that a value short of the margin is wrong
   std::bitset<56> weakBits;
@@ -367,7 +400,7 @@ bool NoteBlockReadings(std::span<BlockEvidence> evidence, int b, const BlockRead
   // The share misread moves with every reading; only a change of the odds it gives, or of
   // whether the damage is alike, changes what is vouched for.
   const PageDamage& before = own.Damage();
-  if (now.alike == before.alike && OneReadingAt(now.misread) == OneReadingAt(before.misread)) return changed;
+  if (now.alike == before.alike && OneReadingAt(now.misread) == OneReadingWeighedAt(before.misread)) return changed;
   for (std::size_t slot = 0; slot < evidence.size(); ++slot) {
     BlockEvidence& e = evidence[slot];
     if (changes(e, [&] { e.Weigh(now, static_cast<int>(slot)); })) changed = true;

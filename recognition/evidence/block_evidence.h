@@ -136,9 +136,9 @@ class BlockEvidence {
   // Whether `value` is vouched for by the readings that agree with it alone, read at `places`
   // places at least.
   bool VouchedAlone(const BlockReading& value, int b, int places) const;
-  // Whether two different data of the block are each vouched for by their own readings alone,
-  // each read at `places` places at least.
-  bool ReadTwoWays(int b, int places) const;
+  // The places `value` was read at where the readings that agree with it vouch for it alone,
+  // read at `least` places at least; 0 where they do not.
+  int PlacesVouchedAlone(const BlockReading& value, int b, int least = 1) const;
 
   std::array<Sighting, kMostSightings> sightings_{};
   int count_ = 0;
@@ -150,6 +150,7 @@ class BlockEvidence {
   int symbolsMisread_ = 0;
   int damagedValues_ = 0;
   int alikeValues_ = 0;
+  bool readThroughDamage_ = false;  // some value of a reading came through a damaged row
 };
 
 // Notes the readings of block b as read (its own, and the symbols that ran over into block
