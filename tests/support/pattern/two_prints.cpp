@@ -171,8 +171,8 @@ std::array<PixelVector, 3> ThreePhaseOffsets(const PageOptions& options, Lattice
   return {};
 }
 
-// `record` filling the tiles of the region from (left, top) to the page's width and height as
-// `base` sets them, with as many copies as the tiles hold (one at least).
+// `record` filling the tiles of the region of `regionWidth` by `regionHeight` pixels from
+// (left, top), on the page `options` sets, with as many copies as the tiles hold (one at least).
 PatternPage FilledPrint(const PatternRecord& record, Compression compression, bool shuffled, PatternOptions options,
                         int regionWidth, int regionHeight) {
   options.payload.compression = compression;
