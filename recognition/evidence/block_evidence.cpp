@@ -232,7 +232,9 @@ void BlockEvidence::Vouch(int b) {
   std::optional<BlockReading> twice;
   contested_ = false;
   disputed_ = false;
-  const auto differs = [](const BlockReading& a, const BlockReading& b) { return a.data != b.data || a.checkByte != b.checkByte; };
+  const auto differs = [](const BlockReading& a, const BlockReading& b) {
+    return a.data != b.data || a.checkByte != b.checkByte;
+  };
   for (int i = 0; i < count_; ++i) {
     const BlockReading& value = sightings_[static_cast<std::size_t>(i)].reading;
     if (value.blockNumber != b || !IsValidBlock(value, b)) continue;
@@ -316,7 +318,8 @@ std::optional<BlockReading> BlockEvidence::VouchedBy(const Chosen& chosen, int b
     }
     if (s.reading.blockNumber != b) continue;
     const auto read = checkBytes.begin() + static_cast<std::ptrdiff_t>(checks);
-    const std::size_t at = static_cast<std::size_t>(std::find(checkBytes.begin(), read, s.reading.checkByte) - checkBytes.begin());
+    const std::size_t at =
+        static_cast<std::size_t>(std::find(checkBytes.begin(), read, s.reading.checkByte) - checkBytes.begin());
     if (at == checks) checkBytes[checks++] = s.reading.checkByte;
     checkValues[at].Add(s.header, scale);
   }
@@ -330,7 +333,8 @@ std::optional<BlockReading> BlockEvidence::VouchedBy(const Chosen& chosen, int b
   std::array<Leader, kBlockSymbols + 1> leaders;
   for (int i = 0; i < kBlockSymbols; ++i) leaders[i] = LeaderOf(symbolSupport[i]);
   leaders[kCheckItem] = LeaderOf(checkSupport);
-  if (leaders[kCheckItem].value >= 0) leaders[kCheckItem].value = checkBytes[static_cast<std::size_t>(leaders[kCheckItem].value)];
+  if (leaders[kCheckItem].value >= 0)
+    leaders[kCheckItem].value = checkBytes[static_cast<std::size_t>(leaders[kCheckItem].value)];
 
   double doubt = 0;  // the odds, summed, that a value short of the margin is wrong
   std::bitset<56> weakBits;

@@ -16,22 +16,21 @@ bool PagePrints::NoteOn(Print& print, const NotedReading& noted) {
 
 bool PagePrints::Note(const ReferenceRow& rowA, const ReferenceRow& rowB, int b, const BlockReading& reading,
                       const BlockReading& nextReading, const ValueTrust& trust) {
+  const bool onPage = NoteBlockReadings(page_, b, reading, nextReading, trust);
   const NotedReading& noted =
       readings_.emplace_back(NotedReading{rowA, rowB, b, reading, nextReading, trust, PoseOf(rowA, rowB)});
   for (Print& print : prints_) {
     if (const std::optional<LatticeOffset> at = print.lattice.Place(rowA, rowB)) {
       print.lattice.Add(rowA, rowB, *at);
-      return NoteOn(print, noted);
+      return NoteOn(print, noted) || onPage;
     }
   }
-  if (Count() == kMostPrints) return false;
-  return NoteOn(prints_.emplace_back(PrintLattice(rowA, rowB)), noted);
+  if (Count() == kMostPrints) return onPage;
+  return NoteOn(prints_.emplace_back(PrintLattice(rowA, rowB)), noted) || onPage;
 }
 
 bool PagePrints::Disputed() const {
-  std::vector<BlockEvidence> page(kBlockNumbers);
-  for (const NotedReading& noted : readings_) NoteBlockReadings(page, noted.b, noted.reading, noted.nextReading, noted.trust);
-  return std::any_of(page.begin(), page.end(), [](const BlockEvidence& e) { return e.Disputed(); });
+  return std::any_of(page_.begin(), page_.end(), [](const BlockEvidence& e) { return e.Disputed(); });
 }
 
 void PagePrints::Settle() {
@@ -103,9 +102,11 @@ void PagePrints::Settle() {
     const double pitch = settled[l].fit.Pitch();
     double farthest = 0;
     for (const std::size_t i : groups[l]) farthest = std::max(farthest, placed[l][i].Off() / pitch);
-    spreads_.push_back({static_cast<int>(groups[l].size()), settled[l].spread / pitch, settled[l].reach / pitch, farthest});
+    spreads_.push_back(
+        {static_cast<int>(groups[l].size()), settled[l].spread / pitch, settled[l].reach / pitch, farthest});
   }
-  std::stable_sort(spreads_.begin(), spreads_.end(), [](const Spread& a, const Spread& b) { return a.blocks > b.blocks; });
+  std::stable_sort(spreads_.begin(), spreads_.end(),
+                   [](const Spread& a, const Spread& b) { return a.blocks > b.blocks; });
 }
 
 void PagePrints::NoteTold(const std::vector<std::size_t>& members, const std::vector<PrintLattice::BlockPlace>& places,
@@ -345,13 +346,13 @@ std::array<std::vector<std::size_t>, 2> PagePrints::ApartAcrossAGap(const std::v
 
 bool PagePrints::ShowsOnePrint(int print) const {
   const Print& p = prints_[static_cast<std::size_t>(print)];
-  return p.told && FewContests(p);
+  return p.told && FewDisputes(p);
 }
 
-bool PagePrints::FewContests(const Print& print) {
+bool PagePrints::FewDisputes(const Print& print) {
   const auto& evidence = print.evidence;
   return std::count_if(evidence.begin(), evidence.end(), [](const BlockEvidence& e) { return e.Disputed(); }) <
-         kContestsOfTwoPrints;
+         kDisputesOfTwoPrints;
 }
 
 bool PagePrints::ShowsOnlyOnePrint() const {

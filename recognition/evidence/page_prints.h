@@ -54,7 +54,7 @@ class PagePrints {
   // Room for the prints of a page: the page's own, two copiers', a clipping's, and two more; a
   // block on none of them is left out of every plain payload.
   static constexpr int kMostPrints = 6;
-  static constexpr int kContestsOfTwoPrints = 2;
+  static constexpr int kDisputesOfTwoPrints = 2;
   // Two prints on one lattice side by side (a page printed twice, moved by half a page) show
   // as one print whose blocks are contested, with a gap between its two halves: the margins
   // of both, twice the step from one column of blocks to the next or more. Such a print is
@@ -71,19 +71,22 @@ class PagePrints {
 
   PagePrints() { prints_.reserve(kMostPrints); }
   void Clear() {
+    page_.fill(BlockEvidence{});
     prints_.clear();
     latticePrints_.clear();
     readings_.clear();
   }
 
-  // Notes the readings of block b, read from the block with these reference rows, on the
-  // print it lies on: true when what that print vouches for changed.
+  // Notes the readings of block b, read from the block with these reference rows, on the whole
+  // page and on the print it lies on: true when what either vouches for changed.
   bool Note(const ReferenceRow& rowA, const ReferenceRow& rowB, int b, const BlockReading& reading,
             const BlockReading& nextReading, const ValueTrust& trust);
   // Places every reading noted so far again, on the prints as the whole page fits them
   // (SettlePrint).
   void Settle();
 
+  // What the readings of the whole page vouch for, prints apart or not.
+  const BlockReading* PageVouched(int block) const { return page_[static_cast<std::size_t>(block)].Vouched(); }
   int Count() const { return static_cast<int>(prints_.size()); }
   const BlockReading* Vouched(int print, int block) const { return EvidenceOf(print, block).Vouched(); }
   // Whether data of the block once vouched for still stands on the print (BlockEvidence::Stands).
@@ -102,7 +105,7 @@ class PagePrints {
   const BlockReading* LatticeVouched(int print, int block) const {
     return latticePrints_[static_cast<std::size_t>(print)].evidence[static_cast<std::size_t>(block)].Vouched();
   }
-  bool LatticeShowsOnePrint(int print) const { return FewContests(latticePrints_[static_cast<std::size_t>(print)]); }
+  bool LatticeShowsOnePrint(int print) const { return FewDisputes(latticePrints_[static_cast<std::size_t>(print)]); }
   // How the prints settled when a page was last settled, the one of most blocks first: its
   // blocks, and how far they lie off its fit, in pitches (the spread per axis, the reach the
   // page allowed, and the farthest of them). What the benches measure a page's own spread by.
@@ -140,7 +143,7 @@ class PagePrints {
   // Some block number of the page is read two ways, each vouched for by its own readings: the
   // page shows a second print by its records.
   bool Disputed() const;
-  static bool FewContests(const Print& print);
+  static bool FewDisputes(const Print& print);
   // The readings not `taken` whose blocks lie on the lattice, in the order noted, with their
   // places put in `places`.
   std::vector<std::size_t> PlacedOn(const PrintLattice& lattice, const std::vector<bool>& taken,
@@ -172,6 +175,7 @@ class PagePrints {
 
   std::vector<Print> prints_;
   std::vector<Print> latticePrints_;
+  std::array<BlockEvidence, kBlockNumbers> page_{};
   std::vector<NotedReading> readings_;
   std::vector<Spread> spreads_;
 };

@@ -136,7 +136,8 @@ PointF PrintFit::CoordinatesOf(PointF pixel) const {
   // bend moves a point by a pitch at most, where it changes by a few thousandths a pitch.
   PointF uw{};
   for (int round = 0; round < 3; ++round) {
-    const PointF affine{fit_[kX0] + fit_[kXU] * uw.x + fit_[kXW] * uw.y, fit_[kY0] + fit_[kYU] * uw.x + fit_[kYW] * uw.y};
+    const PointF affine{fit_[kX0] + fit_[kXU] * uw.x + fit_[kXW] * uw.y,
+                        fit_[kY0] + fit_[kYU] * uw.x + fit_[kYW] * uw.y};
     const PointF bent = PlaceOf(uw.x, uw.y);
     const double x = pixel.x - fit_[kX0] - (bent.x - affine.x);
     const double y = pixel.y - fit_[kY0] - (bent.y - affine.y);

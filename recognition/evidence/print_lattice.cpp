@@ -9,8 +9,6 @@
 namespace orla {
 namespace {
 
-constexpr int kRowDots = kFrameRowDots;
-constexpr int kBlockDots = kFrameDots;
 // The blocks of one print, their dots' centres measured on the grey page, lie within a tenth of
 // a pitch of the lattice fitted over the print: within 0.04 on pages from another generator at
 // 300 dots per inch, 0.10 at 300 and 0.05 at 600 on our writer's pages, whose dots on a lattice
@@ -32,26 +30,16 @@ constexpr double kShapeTolerance = 0.35;
 constexpr double kLeastSpread = 0.3;
 // How far a scan may take the lattice from square, per pitch: a tenth of a percent.
 constexpr double kSquareness = 0.001;
-// How far a step held to what many blocks tell may be off, per pitch: the median of the
-// directions of twenty blocks, each good to a tenth of a degree.
-constexpr double kHeldStep = 0.0005;
 
 }  // namespace
 
 PrintLattice::PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB) {
   // The block's own rows tell the pitch the squareness is held to.
-  const double pitch = std::hypot(rowA[kRowDots - 1].x - rowA[0].x, rowA[kRowDots - 1].y - rowA[0].y) / (kRowDots - 1);
+  const double pitch =
+      std::hypot(rowA[kFrameRowDots - 1].x - rowA[0].x, rowA[kFrameRowDots - 1].y - rowA[0].y) / (kFrameRowDots - 1);
   const double squareness = std::max(kSquareness * pitch, 1e-3);
   squareWeight_ = (kLeastSpread / squareness) * (kLeastSpread / squareness);
   Add(rowA, rowB, {});
-}
-
-PrintLattice::PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB, PointF step) : PrintLattice(rowA, rowB) {
-  const double pitch = std::hypot(step.x, step.y);
-  const double held = std::max(kHeldStep * pitch, 1e-4);
-  heldStep_ = step;
-  stepWeight_ = (kLeastSpread / held) * (kLeastSpread / held);
-  Solve();
 }
 
 double PrintLattice::Pitch() const { return std::hypot(fit_[1], fit_[4]); }
@@ -65,7 +53,7 @@ std::optional<LatticeOffset> PrintLattice::Place(const ReferenceRow& rowA, const
 std::optional<PrintLattice::BlockPlace> PrintLattice::Measure(const ReferenceRow& rowA, const ReferenceRow& rowB) const {
   const double det = fit_[1] * fit_[5] - fit_[2] * fit_[4];
   if (std::abs(det) < 1e-9) return std::nullopt;
-  const std::array<FrameDot, kBlockDots> dots = FrameDotsOf(rowA, rowB);
+  const std::array<FrameDot, kFrameDots> dots = FrameDotsOf(rowA, rowB);
 
   // The corner's lattice coordinates, as every dot of the block puts them.
   double cornerU = 0;
@@ -76,18 +64,18 @@ std::optional<PrintLattice::BlockPlace> PrintLattice::Measure(const ReferenceRow
     cornerU += (x * fit_[5] - fit_[2] * y) / det - d.u;
     cornerW += (fit_[1] * y - fit_[4] * x) / det - d.w;
   }
-  const LatticeOffset at{static_cast<int>(std::lround(cornerU / kBlockDots)),
-                         static_cast<int>(std::lround(cornerW / kBlockDots))};
+  const LatticeOffset at{static_cast<int>(std::lround(cornerU / kFrameDots)),
+                         static_cast<int>(std::lround(cornerW / kFrameDots))};
 
   // The dots' offsets from where the lattice puts them: their mean is the block's phase
   // against this lattice, their spread about it the block's shape.
-  std::array<double, kBlockDots> ex{};
-  std::array<double, kBlockDots> ey{};
+  std::array<double, kFrameDots> ex{};
+  std::array<double, kFrameDots> ey{};
   double meanX = 0;
   double meanY = 0;
   double meanU = 0;
   double meanW = 0;
-  for (int k = 0; k < kBlockDots; ++k) {
+  for (int k = 0; k < kFrameDots; ++k) {
     const double u = at.u + dots[k].u;
     const double w = at.w + dots[k].w;
     ex[k] = dots[k].at.x - X(u, w);
@@ -97,13 +85,13 @@ std::optional<PrintLattice::BlockPlace> PrintLattice::Measure(const ReferenceRow
     meanU += u;
     meanW += w;
   }
-  meanX /= kBlockDots;
-  meanY /= kBlockDots;
-  meanU /= kBlockDots;
-  meanW /= kBlockDots;
+  meanX /= kFrameDots;
+  meanY /= kFrameDots;
+  meanU /= kFrameDots;
+  meanW /= kFrameDots;
   double shape = 0;
-  for (int k = 0; k < kBlockDots; ++k) shape += (ex[k] - meanX) * (ex[k] - meanX) + (ey[k] - meanY) * (ey[k] - meanY);
-  shape = std::sqrt(shape / kBlockDots);
+  for (int k = 0; k < kFrameDots; ++k) shape += (ex[k] - meanX) * (ex[k] - meanX) + (ey[k] - meanY) * (ey[k] - meanY);
+  shape = std::sqrt(shape / kFrameDots);
 
   const double pitch = Pitch();
   if (shape > kShapeTolerance * pitch) return std::nullopt;
@@ -151,13 +139,9 @@ void PrintLattice::Solve() {
   normal[ux][ux] += squareWeight_;
   normal[wy][ux] -= squareWeight_;
   normal[ux][wy] -= squareWeight_;
-  normal[ux][ux] += stepWeight_;
-  normal[uy][uy] += stepWeight_;
   if (!Invert<kParameters>(normal, inverse_)) return;
   const Vector dots{sumX_[0], sumX_[1], sumX_[2], sumY_[0], sumY_[1], sumY_[2]};
-  Vector right = dots;
-  right[ux] += stepWeight_ * heldStep_.x;
-  right[uy] += stepWeight_ * heldStep_.y;
+  const Vector& right = dots;
   for (std::size_t i = 0; i < kParameters; ++i) {
     fit_[i] = 0;
     for (std::size_t j = 0; j < kParameters; ++j) fit_[i] += inverse_[i][j] * right[j];

@@ -1,5 +1,7 @@
 #pragma once
-// One print's lattice as the page shows it. A printer lays every dot of a page on one lattice
+// One print's lattice as the page shows it while the page is walked: which print a reading is
+// noted for as it is read. Once the whole page is read, its prints are settled afresh on the
+// fit of their blocks' centres (PrintFit, SettlePrint). A printer lays every dot of a page on one lattice
 // of dot pitches, so all the blocks of one print share its pitch, its angle and the phase of
 // its grid; a second print on the same page (a photocopy carries the original's pattern and
 // the copier's, a clipping of another page shows a piece of its print) lies on a lattice of
@@ -42,10 +44,6 @@ class PrintLattice {
 
   // The lattice of the print the block of these reference rows belongs to, its corner at (0, 0).
   PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB);
-  // The same, its step along u held to `step` (pixels), as the many blocks of a print tell it.
-  // One block gives its rows' direction to a tenth of a degree; a block a few hundred pitches
-  // away, as the blocks of a single copy of a record lie, would then be placed half a pitch off.
-  PrintLattice(const ReferenceRow& rowA, const ReferenceRow& rowB, PointF step);
 
   // Where the block lies on this lattice, or nothing when its dots are off it.
   std::optional<LatticeOffset> Place(const ReferenceRow& rowA, const ReferenceRow& rowB) const;
@@ -65,8 +63,6 @@ class PrintLattice {
 
   // One pitch along u, in pixels.
   double Pitch() const;
-  // One pitch along u, as a pixel vector.
-  PointF Step() const { return PointF{fit_[1], fit_[4]}; }
 
  private:
   static constexpr int kParameters = 6;  // x0, ux, wx, y0, uy, wy
@@ -86,9 +82,6 @@ class PrintLattice {
   Vector fit_{};
   Matrix inverse_{};
   double spread_ = 0;  // of a dot about the fit, per coordinate, in pixels
-  // The step along u the fit is held to, and how firmly; none when the weight is 0.
-  PointF heldStep_{};
-  double stepWeight_ = 0;
 
   void Solve();
   // The fitted pixel of lattice point (u, w).

@@ -113,8 +113,8 @@ double SpreadWithin(double meanSquare, double radius) {
 // the fit.
 double Allowance(double reach, double doubt) { return std::min(doubt, 0.25 * reach); }
 
-}  // namespace
-
+// Whether a block may be of a print whose steps along u and w are these: its rows run alike,
+// within what a block's own dots tell of them.
 bool AlikeTurned(const BlockPose& block, PointF u, PointF w) {
   const auto alike = [](PointF a, PointF b) {
     const double la = Length(a);
@@ -124,8 +124,6 @@ bool AlikeTurned(const BlockPose& block, PointF u, PointF w) {
   };
   return alike(block.u, u) && alike(block.w, w);
 }
-
-namespace {
 
 // The settling of one print from a seed over the blocks of a page not yet taken.
 class Settling {
@@ -172,7 +170,8 @@ class Settling {
     for (const std::size_t i : candidates_) {
       if (Turn(poses_[i].u, first.u) <= kPhaseTurn) near_.push_back(i);
     }
-    std::stable_sort(near_.begin(), near_.end(), [&](std::size_t a, std::size_t b) { return Apart2(a, seed_) < Apart2(b, seed_); });
+    std::stable_sort(near_.begin(), near_.end(),
+                     [&](std::size_t a, std::size_t b) { return Apart2(a, seed_) < Apart2(b, seed_); });
     if (near_.size() > kPhaseNeighbours) near_.resize(kPhaseNeighbours);
     std::vector<double> ux, uy, wx, wy;
     std::vector<PointF> centres;
@@ -277,14 +276,17 @@ class Settling {
   // print a fraction of a pitch off lies off by one shift, blocks of a lattice a fraction of a
   // percent off drift across the page. True when `print` was widened.
   bool Widened(SettledPrint& print) {
+    std::vector<bool> member(poses_.size(), false);
+    for (const std::size_t i : print.members) member[i] = true;
     std::vector<std::size_t> wider;
     std::vector<std::size_t> added;
     PointF shift{};
     for (const std::size_t i : candidates_) {
       const Placed p = PlacedOn(print.fit, poses_[i].centre);
       if (Length(p.off) > 2 * print.reach || !RunsAlike(i, print.fit)) continue;
+      placed_[i] = p;
       wider.push_back(i);
-      if (std::find(print.members.begin(), print.members.end(), i) != print.members.end()) continue;
+      if (member[i]) continue;
       added.push_back(i);
       shift.x += p.off.x;
       shift.y += p.off.y;

@@ -44,10 +44,6 @@ inline constexpr double kPrintsApartBeyondDoubt = 6.0;
 SettledPrint SettlePrint(std::span<const BlockPose> poses, const std::vector<bool>& taken, std::size_t seed,
                          double apart);
 
-// Whether a block may be of a print whose steps along u and w are these: its rows run alike,
-// within what a block's own dots tell of them.
-bool AlikeTurned(const BlockPose& block, PointF u, PointF w);
-
 // Where a block lies on a settled print: its corner's lattice point (counted from the seed's
 // corner), how far its centre lies off that place and how far it may.
 std::optional<PrintLattice::BlockPlace> PlaceOn(const SettledPrint& print, const BlockPose& pose);

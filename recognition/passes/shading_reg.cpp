@@ -16,7 +16,6 @@ void CShadingReg::ResetPage() {
   refA.fill(orla::Point{-1, -1});
   refB.fill(orla::Point{-1, -1});
   blockSlots.fill(BlockSlot{});
-  evidence.fill(orla::BlockEvidence{});
   prints.Clear();
   holdPlainRecords = false;
   plainRecordHeld = false;

@@ -8,9 +8,7 @@
 bool CShadingReg::NoteReadings(int b, const BlockReading& reading, const BlockReading& nextReading,
                                const ReferenceRow& rowA, const ReferenceRow& rowB) {
   if (b < 0 || b >= kBlockSlots) return false;
-  const bool onPage = orla::NoteBlockReadings(evidence, b, reading, nextReading, readTrust);
-  const bool onPrint = prints.Note(DotCentres(rowA), DotCentres(rowB), b, reading, nextReading, readTrust);
-  return onPage || onPrint;
+  return prints.Note(DotCentres(rowA), DotCentres(rowB), b, reading, nextReading, readTrust);
 }
 
 orla::PrintLattice::ReferenceRow CShadingReg::DotCentres(const ReferenceRow& row) const {
@@ -54,7 +52,7 @@ int CShadingReg::AssembleFrom(const std::array<const BlockReading*, kBlockSlots>
 
 int CShadingReg::AssembleFromEvidence() {
   std::array<const BlockReading*, kBlockSlots> vouched{};
-  for (int s = 0; s < kBlockSlots; ++s) vouched[s] = evidence[s].Vouched();
+  for (int s = 0; s < kBlockSlots; ++s) vouched[s] = prints.PageVouched(s);
   if (AssembleFrom(vouched) == 0) return 0;
   for (int print = 0; print < prints.Count(); ++print) {
     if (!prints.ShowsOnePrint(print)) continue;

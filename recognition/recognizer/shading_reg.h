@@ -10,7 +10,6 @@
 
 #include "block_cell_map.h"
 #include "block_check.h"
-#include "block_evidence.h"
 #include "block_data.h"
 #include "block_reading.h"
 #include "get_position.h"
@@ -136,9 +135,8 @@ class CShadingReg : public CGetPosition {
   std::array<std::uint8_t, kPayloadBytes> payload{};
   std::array<BlockSlot, kBlockSlots> blockSlots{};
   std::array<std::uint8_t, kPayloadHeaderBytes> payloadHeader{};
-  // The readings of each block number as read, over the whole page.
-  std::array<orla::BlockEvidence, kBlockSlots> evidence{};
-  // The same readings print by print: what a plain payload is assembled from.
+  // The readings of each block number as read, over the whole page and print by print: what a
+  // plain payload is assembled from.
   orla::PagePrints prints;
   // While the block collection walks the page, a plain record is held back: copies further
   // down the page may contest a block it was made from, or show that another print gave some

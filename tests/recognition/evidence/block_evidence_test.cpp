@@ -153,8 +153,10 @@ TEST(BlockEvidence, ReadingsPastTheRoomForThemAddNothing) {
   orla::BlockEvidence evidence;
   std::vector<Read> others;
   for (int k = 0; k < 16; ++k) {
-    others.push_back(
-        {.at = {k}, .changes = {{k, (kSymbols[static_cast<std::size_t>(k)] + 1) % 8}}, .header = false, .symbolTrust = 1});
+    others.push_back({.at = {k},
+                      .changes = {{k, (kSymbols[static_cast<std::size_t>(k)] + 1) % 8}},
+                      .header = false,
+                      .symbolTrust = 1});
   }
   EXPECT_FALSE(NoteAll(evidence, others));
   EXPECT_EQ(evidence.Sightings().size(), 16u);
