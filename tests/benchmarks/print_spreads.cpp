@@ -47,8 +47,9 @@ double At(std::vector<double> v, double share) {
 }
 
 void Print(const std::string& kind, const Tally& t) {
-  std::printf("%-52s | %5zu | %6.3f %6.3f %6.3f | %6.3f %6.3f | %d\n", kind.c_str(), t.spreads.size(), At(t.spreads, 0.5),
-              At(t.spreads, 0.9), At(t.spreads, 1.0), At(t.farthest, 0.9), At(t.farthest, 1.0), t.unsettled);
+  std::printf("%-52s | %5zu | %6.3f %6.3f %6.3f | %6.3f %6.3f | %d\n", kind.c_str(), t.spreads.size(),
+              At(t.spreads, 0.5), At(t.spreads, 0.9), At(t.spreads, 1.0), At(t.farthest, 0.9), At(t.farthest, 1.0),
+              t.unsettled);
   std::fflush(stdout);
 }
 
@@ -80,11 +81,7 @@ orla::pattern::PatternPage MakePage(const Kind& k, std::uint64_t seed) {
   page.marginPitches = 12;
   page.seed = seed;
   page.damage.blurSigma = k.blur;
-  const orla::pattern::EncodedPattern once = orla::pattern::EncodePattern(record, options);
-  const orla::pattern::TileGrid grid = orla::pattern::TilesOnPage(page);
-  page.columns = grid.columns;
-  options.copies = std::max<int>(1, grid.columns * grid.rows / std::max<int>(1, static_cast<int>(once.blocks.size())));
-  return orla::pattern::MakePatternPage(record, options);
+  return orla::pattern::MakeFilledPage(record, options, page.width, page.height);
 }
 
 }  // namespace
@@ -92,11 +89,12 @@ orla::pattern::PatternPage MakePage(const Kind& k, std::uint64_t seed) {
 int main(int argc, char** argv) {
   const int seeds = argc > 1 ? std::atoi(argv[1]) : 10;
   const std::filesystem::path foreign = argc > 2 ? argv[2] : ORLA_FOREIGN_PAGES_DIR;
-  std::printf("%-52s | %5s | spread: median   p90    max | farthest: p90 max | unsettled\n", "pages (pitches)", "pages");
+  std::printf("%-52s | %5s | spread: median   p90    max | farthest: p90 max | unsettled\n", "pages (pitches)",
+              "pages");
   for (const int dpi : {300, 600}) {
-    for (const auto& [layout, lattice, rounded] : {std::tuple{"45 degrees", Lattice::Diagonal, false},
-                                                   std::tuple{"axis-aligned", Lattice::Axis, false},
-                                                   std::tuple{"axis-aligned, blocks on whole pixels", Lattice::Axis, true}}) {
+    for (const auto& [layout, lattice, rounded] :
+         {std::tuple{"45 degrees", Lattice::Diagonal, false}, std::tuple{"axis-aligned", Lattice::Axis, false},
+          std::tuple{"axis-aligned, blocks on whole pixels", Lattice::Axis, true}}) {
       for (const double blur : {0.0, 0.5, 1.0, 1.5, 2.0}) {
         const Kind k{std::to_string(dpi) + " dpi, " + layout + ", blur " + std::to_string(blur).substr(0, 3), lattice,
                      rounded, dpi, blur};
@@ -131,7 +129,8 @@ int main(int argc, char** argv) {
       }
       CShadingReg reg;
       orla::bench::WindowlessHost host;
-      orla::RunPageFile(orla::PageFileTypeOf(std::span<const std::uint8_t>(first, got), path), path, reg, g_TrackingRecords, host);
+      orla::RunPageFile(orla::PageFileTypeOf(std::span<const std::uint8_t>(first, got), path), path, reg,
+                        g_TrackingRecords, host);
       ClearTrackingRecords();
       auto at = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == page.kind; });
       if (at == kinds.end()) at = kinds.insert(kinds.end(), {page.kind, Tally{}});

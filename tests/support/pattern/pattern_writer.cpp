@@ -1,5 +1,6 @@
 #include "pattern_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "seeded_random.h"
@@ -39,6 +40,18 @@ PatternPage MakePatternPage(const PatternRecord& record, const PatternOptions& o
   made.placements = std::move(painted.placements);
   made.error = std::move(painted.error);
   return made;
+}
+
+PatternPage MakeFilledPage(const PatternRecord& record, PatternOptions options, int regionWidth, int regionHeight) {
+  PageOptions region = options.page;
+  region.width = options.page.left + regionWidth;
+  region.height = options.page.top + regionHeight;
+  const TileGrid grid = TilesOnPage(region);
+  options.page.columns = std::max(1, grid.columns);
+  const EncodedPattern once = EncodePattern(record, options);
+  const int blocks = std::max<int>(1, static_cast<int>(once.blocks.size()));
+  options.copies = std::max(1, grid.columns * grid.rows / blocks);
+  return MakePatternPage(record, options);
 }
 
 }  // namespace orla::pattern

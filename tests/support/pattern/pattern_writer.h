@@ -84,4 +84,9 @@ EncodedPattern EncodePattern(const PatternRecord& record, const PatternOptions& 
 // EncodePattern, then PaintBlocks.
 PatternPage MakePatternPage(const PatternRecord& record = {}, const PatternOptions& options = {});
 
+// `record` filling the tiles of the region of `regionWidth` by `regionHeight` pixels from
+// (page.left, page.top), with as many copies as the tiles hold (one at least), as a printer
+// fills a page: options.columns and options.copies are set to that.
+PatternPage MakeFilledPage(const PatternRecord& record, PatternOptions options, int regionWidth, int regionHeight);
+
 }  // namespace orla::pattern

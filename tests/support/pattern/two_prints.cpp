@@ -172,20 +172,12 @@ std::array<PixelVector, 3> ThreePhaseOffsets(const PageOptions& options, Lattice
 }
 
 // `record` filling the tiles of the region of `regionWidth` by `regionHeight` pixels from
-// (left, top), on the page `options` sets, with as many copies as the tiles hold (one at least).
+// (left, top), on the page `options` sets, in `compression`, its blocks shuffled or not.
 PatternPage FilledPrint(const PatternRecord& record, Compression compression, bool shuffled, PatternOptions options,
                         int regionWidth, int regionHeight) {
   options.payload.compression = compression;
   options.shuffle = shuffled;
-  PageOptions region = options.page;
-  region.width = options.page.left + regionWidth;
-  region.height = options.page.top + regionHeight;
-  const TileGrid grid = TilesOnPage(region);
-  options.page.columns = std::max(1, grid.columns);
-  const EncodedPattern once = EncodePattern(record, options);
-  const int blocks = std::max<int>(1, static_cast<int>(once.blocks.size()));
-  options.copies = std::max(1, grid.columns * grid.rows / blocks);
-  return MakePatternPage(record, options);
+  return MakeFilledPage(record, options, regionWidth, regionHeight);
 }
 
 // `record` once, in the region of `regionWidth` x `regionHeight` pixels from the page's (left,
